@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/Game.h"
+#include "core/WndMain.h"
+#include "core/World.h"
+#include "level/WndNextLevel.h"
+#include "platform/QtAudioPlayer.h"
+#include "platform/QtDesktop.h"
+#include "platform/QtDialogs.h"
+#include "platform/QtScreen.h"
+#include "platform/SystemRandom.h"
+#include "ui/WndStartup.h"
+
+#include <memory>
+
+// The one world of the program, the platform's Qt ports and the windows, wired into one Game.
+class Orvane {
+public:
+    Orvane();
+    // Loads and shows the startup window: the program's first step.
+    void Start();
+
+private:
+    World world_;
+    QtScreen screen_;
+    QtMessageBoxes boxes_;
+    SystemRandom random_;
+    QtAudioPlayer audio_;
+    QtBrowser browser_;
+    QtProgram program_;
+    Game game_{world_};
+    std::unique_ptr<WndMain> wndMain_;
+    std::unique_ptr<WndNextLevel> wndNextLevel_;
+    std::unique_ptr<WndStartup> wndStartup_;
+};

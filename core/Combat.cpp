@@ -1,0 +1,140 @@
+#include "core/Combat.h"
+
+#include "core/Randomizer.h"
+#include "level/Scripts.h"
+#include "platform/Checked16.h"
+
+namespace {
+
+constexpr int LastLaserSlot = LaserSlots - 1;
+constexpr float DeadShipTop = -800; // the respawn slide starts above the top edge
+
+void NextLaserSlot(World& world) {
+    int16_t& slot = world.main.LaserSlot;
+    slot = slot >= LastLaserSlot ? 0 : Add16(slot, 1);
+}
+
+void SpawnLaser(World& world, SpritePool& pool, int16_t left, int16_t top, int16_t speed) {
+    NextLaserSlot(world);
+    const int16_t slot = world.main.LaserSlot;
+    pool.Load(slot);
+    PlaceLaser(world, SpriteRef{&pool, slot}, left, top, speed);
+}
+
+void ShipFires(Game& game, int who) {
+    World& world = game.world;
+    const Sprite& ship = world.sprites.Unit(who);
+    const int16_t top = ToInt16(static_cast<double>(ship.Top) + ship.Height);
+    SpawnPlayerLaser(world, ToInt16(ship.Left + ship.Width / 2.0), top);
+    if (world.TripleShot) {
+        SpawnPlayerLaser(world, ToInt16(ship.Left), top);
+        SpawnPlayerLaser(world, ToInt16(static_cast<double>(ship.Left) + ship.Width), top);
+    }
+}
+
+void EnemyFires(Game& game, int enemySlot) {
+    World& world = game.world;
+    const EnemyRec& enemy = world.Enemies(enemySlot);
+    const Sprite& sprite = enemy.image.get();
+    const int16_t top = ToInt16(sprite.Top);
+    if (enemy.kind == 2) { // twin cannons on the wing tips
+        SpawnEnemyLaser(world, ToInt16(sprite.Left), top);
+        SpawnEnemyLaser(world, ToInt16(static_cast<double>(sprite.Left) + sprite.Width), top);
+    } else {
+        SpawnEnemyLaser(world, ToInt16(sprite.Left + sprite.Width / 2.0), top);
+    }
+}
+
+} // namespace
+
+void FireShot(Game& game, int who, int enemySlot) {
+    if (who == ShipOfPlayer0 || who == ShipOfPlayer1)
+        ShipFires(game, who);
+    else if (who == EnemyShooter)
+        EnemyFires(game, enemySlot);
+}
+
+void SpawnPlayerLaser(World& world, int16_t left, int16_t top) {
+    SpawnLaser(world, world.sprites.img_plLaser, left, top, PlayerLaserSpeed);
+}
+
+void SpawnEnemyLaser(World& world, int16_t left, int16_t top) {
+    SpawnLaser(world, world.sprites.img_enLaser, left, top, EnemyLaserSpeed);
+}
+
+void PlaceLaser(World& world, const SpriteRef& sprite, int16_t left, int16_t top, int16_t speed) {
+    Sprite& laser = sprite.get();
+    laser.Left = left;
+    laser.Top = top;
+    laser.Visible = true;
+    LaserRec& slot = world.Lasers(world.main.LaserSlot);
+    slot.active = true;
+    slot.speed = speed;
+    slot.image = sprite;
+}
+
+void PlayerHit(Game& game, int k) {
+    World& world = game.world;
+    if (world.Mode.networkGame && k == 1)
+        return; // the remote side reports its own deaths
+    if (world.Players(k).swaying)
+        KillPlayer(game, k);
+    else
+        ApplyHitOutcome(game, k, DrawInt(*game.random, 2));
+}
+
+void ApplyHitOutcome(Game& game, int k, int outcome) {
+    World& world = game.world;
+    if (outcome == 0) {
+        world.Players(k).swaying = true;
+        world.main.SwayBaseX(k) = ToInt16(world.sprites.Unit(k).Left);
+    } else if (outcome == 1) {
+        KillPlayer(game, k);
+    }
+}
+
+void KillPlayer(Game& game, int k) {
+    World& world = game.world;
+    PlayerRec& player = world.Players(k);
+    player.swaying = false;
+    player.alive = false;
+    player.lives = Add16(player.lives, -1);
+    player.respawnTicks = 0;
+
+    Sprite& ship = world.sprites.Unit(k);
+    world.sprites.img_plExpl.SendToBack(k);
+    Sprite& explosion = world.sprites.img_plExpl(k);
+    explosion.Left = ship.Left;
+    explosion.Top = ship.Top;
+    explosion.Visible = true;
+    if (player.lives != 0)
+        ship.Top = DeadShipTop;
+    else
+        ship.Visible = false;
+
+    // The roll that picks the death cry; the cries come with the sound table.
+    (void)DrawInt(*game.random, 3);
+}
+
+void DestroyEnemy(Game& game, int i) {
+    World& world = game.world;
+    // The roll that picks the pilot's remark; the remarks come with the sound table.
+    (void)DrawInt(*game.random, 20);
+
+    world.KillCount = Add16(world.KillCount, 1);
+    RunKillScripts(game);
+
+    if (i > 0)
+        world.sprites.img_enExpl.Load(i);
+    EnemyRec& enemy = world.Enemies(i);
+    enemy.explosionTicks = 0;
+    enemy.alive = false;
+    enemy.exploded = true;
+    Sprite& sprite = enemy.image.get();
+    sprite.Visible = false;
+
+    Sprite& explosion = world.sprites.img_enExpl(i);
+    explosion.Left = sprite.Left - world.main.HalfEnemyWidth;
+    explosion.Top = sprite.Top - world.main.HalfEnemyHeight;
+    explosion.Visible = true;
+}

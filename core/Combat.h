@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/Game.h"
+
+// How ships and enemies fire, how a hit ship sways or dies, and how an enemy is destroyed.
+
+enum Shooter { ShipOfPlayer0 = 0, ShipOfPlayer1 = 1, EnemyShooter = 2 };
+
+constexpr int16_t PlayerLaserSpeed = 450; // down
+constexpr int16_t EnemyLaserSpeed = -400; // up
+
+// who 0 or 1: that ship fires (three lasers with triple shot); who 2: enemy slot enemySlot fires
+// (kind 2 from both edges). A laser whose slot is still loaded drops the rest of the call.
+void FireShot(Game& game, int who, int enemySlot);
+
+void SpawnPlayerLaser(World& world, int16_t left, int16_t top);
+void SpawnEnemyLaser(World& world, int16_t left, int16_t top);
+// Positions the laser sprite and fills slot LaserSlot with it.
+void PlaceLaser(World& world, const SpriteRef& sprite, int16_t left, int16_t top, int16_t speed);
+
+// Ship k was hit: a swaying ship dies, any other has an even chance to sway or die.
+void PlayerHit(Game& game, int k);
+// Outcome 0 starts swaying around the ship's position, 1 kills; other values do nothing.
+void ApplyHitOutcome(Game& game, int k, int outcome);
+void KillPlayer(Game& game, int k);
+
+// Enemy slot i lost its last hit point: count the kill, run the kill instructions, explode.
+void DestroyEnemy(Game& game, int i);

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/Views.h"
+#include "core/World.h"
+#include "platform/Ports.h"
+#include "platform/Socket.h"
+
+#include <string>
+
+// Everything a rule may touch: the world, the platform's ports and the windows' views. The program
+// wires one Game to the Qt implementations; each test wires a fresh one to fakes.
+struct Game {
+    explicit Game(World& w) : world(w) {}
+
+    World& world;
+    Screen* screen = nullptr;
+    MessageBoxes* boxes = nullptr;
+    Random* random = nullptr;
+    AudioPlayer* audio = nullptr;
+    Program* program = nullptr;
+
+    Timer* MainAutomation = nullptr; // the 50 ms game tick
+    Socket* sckNet = nullptr;        // the game link
+    Socket* sckServ = nullptr;       // the host's listener
+
+    GameWindowView* wndMain = nullptr;
+    StartupView* wndStartup = nullptr;
+    InterludeView* wndNextLevel = nullptr;
+
+    // The host address typed into the connect dialog, for a guest game.
+    std::string typedAddress;
+};
+
+// The game window's tick is running.
+inline bool TickEnabled(const Game& game) { return game.MainAutomation->Enabled(); }

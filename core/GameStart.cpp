@@ -1,0 +1,79 @@
+#include "core/GameStart.h"
+
+#include "core/Enemy.h"
+#include "core/Randomizer.h"
+#include "level/GameFile.h"
+#include "level/LevelFlow.h"
+#include "platform/Checked16.h"
+#include "sound/Conversation.h"
+
+#include <cmath>
+
+namespace {
+
+// The guest's own ship starts on the right, the host's ship on the left, as on the host's screen.
+void PlaceGuestShips(Game& game) {
+    World& world = game.world;
+    world.EnemiesFire = true;
+    world.Players(0).lives = 5;
+    world.Players(1).lives = 5;
+    game.sckNet->Connect(game.typedAddress, GameLinkPort);
+    const double width = game.screen->Width();
+    world.sprites.Unit(1).Left = static_cast<float>(std::floor(width / 4));
+    world.sprites.Unit(0).Left = static_cast<float>(std::floor(width * 3 / 4));
+    world.sprites.Unit(1).Visible = true;
+    world.Players(1).inGame = true;
+    world.Players(1).alive = true;
+}
+
+void MeasureSprites(World& world) {
+    const Sprite& enemy = world.sprites.picEnemy1(0);
+    world.main.HalfUnitWidth = world.sprites.Unit(0).Width / 2;
+    world.main.HalfEnemyWidth = enemy.Width / 2;
+    world.main.HalfEnemyHeight = ToInt16(enemy.Height / 2.0);
+}
+
+void HostWaitsForGuest(Game& game) {
+    World& world = game.world;
+    world.EnemyKinds = 3;
+    world.EnemiesFire = true;
+    BuildSpawnTable(world, *game.random);
+    game.sckServ->Listen();
+}
+
+} // namespace
+
+void StartGame(Game& game) {
+    World& world = game.world;
+    const GameMode mode = world.Mode;
+    const bool guest = mode.networkGame && !mode.isHost;
+
+    game.random->ReseedFromTime();
+    world.main.vbPi = 3.14159265358979;
+    game.wndMain->Show();
+    if (guest)
+        PlaceGuestShips(game);
+    world.main.max_x = ToInt16(game.screen->Width() - world.sprites.picEnemy2(0).Width);
+    world.main.LaserSlot = 0;
+    world.main.TickCount = 0;
+    ReadGameFile(game, "arcade.dat");
+    InitEnemyHitPoints(world);
+    InitConversations(game);
+    world.Level = 1;
+    MeasureSprites(world);
+    game.wndMain->CoverScreen();
+    world.Players(0).alive = true;
+    world.Players(0).inGame = true;
+    if (!mode.networkGame) {
+        world.Players(1).alive = mode.twoPlayersOneComputer;
+        world.Players(1).inGame = mode.twoPlayersOneComputer;
+        world.sprites.Unit(1).Visible = mode.twoPlayersOneComputer;
+    }
+    if (mode.networkGame && mode.isHost)
+        HostWaitsForGuest(game);
+    game.MainAutomation->SetInterval(50);
+    if (!mode.networkGame) {
+        StartLevel(game);
+        game.MainAutomation->SetEnabled(true);
+    }
+}

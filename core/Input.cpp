@@ -1,0 +1,133 @@
+#include "core/Input.h"
+
+#include "core/Combat.h"
+#include "platform/Checked16.h"
+#include "platform/GameError.h"
+
+#include <cctype>
+
+namespace {
+
+int MousePlayer(const World& world) { return world.Mode.twoPlayersOneComputer ? 1 : 0; }
+
+bool CanSteer(const Game& game, int k) {
+    return TickEnabled(game) && game.world.Players(k).alive;
+}
+
+// A ship that sways swings around the place it was steered to.
+void Steered(World& world, int k) {
+    if (world.Players(k).swaying)
+        world.main.SwayBaseX(k) = ToInt16(world.sprites.Unit(k).Left);
+}
+
+void LeaveToStartup(Game& game) {
+    game.MainAutomation->SetEnabled(false);
+    game.wndMain->Hide();
+    game.wndStartup->Show();
+}
+
+void MoveWithArrow(Game& game, float step) {
+    Sprite& ship = game.world.sprites.Unit(0);
+    // The bounds are tested before the move, so a ship may end up to one step past an edge.
+    const bool room = step < 0 ? ship.Left > 0 : game.screen->Width() > ship.Left + ship.Width;
+    if (!CanSteer(game, 0) || !room)
+        return;
+    ship.Left += step;
+    Steered(game.world, 0);
+}
+
+// A shot whose laser slot is still taken is dropped; play goes on.
+void Fire(Game& game, int k) {
+    IgnoreFailure([&] { FireShot(game, k, 0); });
+}
+
+void ToggleDebugMode(Game& game) {
+    World& world = game.world;
+    game.boxes->Ok(world.DebugMode ? "Debug mode disabled!" : "Debug mode enabled!");
+    world.DebugMode = !world.DebugMode;
+}
+
+void BringInBothShips(Game& game) {
+    World& world = game.world;
+    for (int k = 0; k <= 1; ++k) {
+        PlayerRec& player = world.Players(k);
+        player.lives = 100;
+        player.alive = true;
+        player.inGame = true;
+        world.sprites.Unit(k).Visible = true;
+    }
+    game.boxes->Ok("CHEATER!");
+}
+
+void ToggleSwayCode(Game& game) {
+    World& world = game.world;
+    if (world.main.swayCodeOn) {
+        game.boxes->Ok("Stoned mode disabled!");
+        world.main.swayCodeOn = false; // the ships keep swaying
+        return;
+    }
+    game.boxes->Ok("Stoned mode enabled!");
+    world.main.swayCodeOn = true;
+    for (int k = 0; k <= 1; ++k) {
+        world.main.SwayBaseX(k) = ToInt16(world.sprites.Unit(k).Left);
+        world.Players(k).swaying = true;
+        world.Players(k).swayPhase = 0;
+    }
+}
+
+// Acts on a code found anywhere in what was typed, and starts collecting afresh.
+bool TypedCode(Game& game, const char* code, void (*action)(Game&)) {
+    std::string& typed = game.world.main.TypedKeys;
+    if (typed.find(code) == std::string::npos)
+        return false;
+    typed.clear();
+    action(game);
+    return true;
+}
+
+} // namespace
+
+void KeyDown(Game& game, int keyCode) {
+    switch (keyCode) {
+    case KeyEscape: LeaveToStartup(game); break;
+    case KeyP: ShowPause(game); break;
+    case KeyEnter:
+        if (CanSteer(game, 0))
+            Fire(game, 0);
+        break;
+    case KeyLeft: MoveWithArrow(game, -ShipStep); break;
+    case KeyRight: MoveWithArrow(game, ShipStep); break;
+    default: break;
+    }
+}
+
+void KeyPress(Game& game, char character) {
+    game.world.main.TypedKeys +=
+        static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
+    TypedCode(game, "plumbo", ToggleDebugMode);
+    TypedCode(game, "sturdyox", BringInBothShips);
+    TypedCode(game, "hazefy", ToggleSwayCode);
+}
+
+void MouseMove(Game& game, float xTwips) {
+    World& world = game.world;
+    const int k = MousePlayer(world);
+    if (!CanSteer(game, k))
+        return;
+    world.sprites.Unit(k).Left = xTwips - world.main.HalfUnitWidth; // centred on the pointer
+    Steered(world, k);
+}
+
+void MouseDown(Game& game) {
+    const int k = MousePlayer(game.world);
+    if (CanSteer(game, k))
+        Fire(game, k);
+}
+
+void ShowPause(Game& game) {
+    if (game.world.Mode.networkGame)
+        return;
+    game.MainAutomation->SetEnabled(false);
+    game.boxes->Ok("PAUSE MODE");
+    game.MainAutomation->SetEnabled(true);
+}

@@ -1,0 +1,15 @@
+#include "core/Randomizer.h"
+
+#include "platform/Checked16.h"
+
+#include <cmath>
+
+void BuildSpawnTable(World& world, Random& random) {
+    for (SpawnRec& entry : world.SpawnTable) {
+        entry.kind = ToInt16(std::floor(random.Next() * world.EnemyKinds));
+        entry.x = ToInt16(std::floor(random.Next() * world.main.max_x));
+        entry.speed = ToInt16(std::floor(80 + random.Next() * 50));
+    }
+}
+
+int DrawInt(Random& random, int n) { return static_cast<int>(std::floor(random.Next() * n)); }

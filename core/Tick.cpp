@@ -1,0 +1,283 @@
+#include "core/Tick.h"
+
+#include "core/Combat.h"
+#include "core/Enemy.h"
+#include "core/Randomizer.h"
+#include "platform/Checked16.h"
+#include "platform/GameError.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+constexpr int RespawnHideExplosionTick = 10;
+constexpr int RespawnDoneTick = 25;
+constexpr int EnemyExplosionTicks = 10;
+constexpr double SwayAmplitude = 900;
+
+// Runs one statement of the tick; a failure skips just that statement.
+template <class Statement> void Try(Statement&& statement) { IgnoreFailure(statement); }
+
+void CountTick(World& world) {
+    Try([&] { world.main.TickCount = Add16(world.main.TickCount, 1); });
+    if (world.sound.SoundBusyMs > 0)
+        world.sound.SoundBusyMs = static_cast<int16_t>(world.sound.SoundBusyMs - 50);
+}
+
+// A dead ship slides down from above the top edge and is alive again after 25 ticks.
+void Respawn(World& world, int k) {
+    PlayerRec& player = world.Players(k);
+    if (player.alive || !player.inGame)
+        return;
+    Try([&] { player.respawnTicks = Add16(player.respawnTicks, 1); });
+    if (player.lives > 0)
+        world.sprites.Unit(k).Top = static_cast<float>(player.respawnTicks * 40 - 800);
+    if (player.respawnTicks == RespawnHideExplosionTick)
+        world.sprites.img_plExpl(k).Visible = false;
+    if (player.respawnTicks == RespawnDoneTick) {
+        if (player.lives < 1)
+            player.inGame = false;
+        else
+            player.alive = true;
+    }
+}
+
+// A hit ship swings to the right of its base and back over 32 ticks, rests one tick, and repeats.
+void Sway(World& world, int k) {
+    PlayerRec& player = world.Players(k);
+    if (!player.swaying)
+        return;
+    if (player.swayPhase >= world.main.vbPi) {
+        player.swayPhase = 0;
+        return;
+    }
+    Try([&] {
+        const double offset = std::floor(std::sin(player.swayPhase) * SwayAmplitude);
+        world.sprites.Unit(k).Left = static_cast<float>(world.main.SwayBaseX(k) + offset);
+    });
+    player.swayPhase = static_cast<float>(player.swayPhase + 0.1);
+}
+
+void MoveShips(World& world) {
+    for (int k = 0; k <= 1; ++k) {
+        Respawn(world, k);
+        Sway(world, k);
+    }
+}
+
+void Spawn(Game& game) {
+    World& world = game.world;
+    world.SpawnCount = Add16(world.SpawnCount, 1);
+    const int16_t n = world.SpawnCount;
+    EnemyRec& enemy = world.Enemies(n);
+    const SpawnRec& spawn = world.SpawnTable(n);
+    Try([&] { SpawnEnemy(world, enemy, spawn.kind); });
+    Try([&] { enemy.image->Top = game.screen->Height(); });
+    Try([&] { enemy.image->Left = spawn.x; });
+    enemy.speed = spawn.speed;
+}
+
+// Unloads the sprites of an unbroken run of finished slots from FirstLiveEnemy on.
+void Retire(World& world) {
+    int16_t j = world.FirstLiveEnemy;
+    while (j <= world.SpawnCount && j >= 0 && j <= EnemySlots - 1 && world.Enemies(j).done) {
+        EnemyRec& enemy = world.Enemies(j);
+        if (j > 0) {
+            Try([&] { enemy.image.Unload(); });
+            if (enemy.exploded)
+                Try([&] { world.sprites.img_enExpl.Unload(j); });
+        }
+        j = static_cast<int16_t>(j + 1);
+    }
+    world.FirstLiveEnemy = j;
+}
+
+void SpawnBeat(Game& game) {
+    World& world = game.world;
+    if (world.main.TickCount != SpawnBeatTicks)
+        return;
+    world.main.TickCount = 0;
+    const bool spawnsHere = !world.Mode.networkGame || world.Mode.isHost;
+    if (spawnsHere && world.SpawnCount < MaxSpawnsPerLevel)
+        Try([&] { Spawn(game); });
+    Try([&] { Retire(world); });
+}
+
+bool StrictlyAcross(double x, const Sprite& ship) {
+    return x > ship.Left && x < static_cast<double>(ship.Left) + ship.Width;
+}
+
+// An enemy above ship k may fire at it, and one that touches it rams it.
+void FaceShip(Game& game, int j, int k, double centreX) {
+    World& world = game.world;
+    const EnemyRec& enemy = world.Enemies(j);
+    const Sprite& ship = world.sprites.Unit(k);
+    if (enemy.alive && world.Players(k).alive && StrictlyAcross(centreX, ship)) {
+        // The radio chatter roll; its clips come with the sound table.
+        (void)DrawInt(*game.random, 500);
+        if (world.EnemiesFire && DrawInt(*game.random, 10) == 5)
+            Try([&] { FireShot(game, EnemyShooter, j); });
+    }
+    Try([&] {
+        const Sprite& sprite = enemy.image.get();
+        if (sprite.Visible && sprite.Top + sprite.Height > ship.Top && world.Players(k).alive &&
+            sprite.Top < ship.Top + ship.Height && StrictlyAcross(centreX, ship))
+            PlayerHit(game, k);
+    });
+}
+
+void MoveEnemy(Game& game, int j) {
+    World& world = game.world;
+    EnemyRec& enemy = world.Enemies(j);
+    Try([&] { enemy.image->Top -= enemy.speed; });
+    if (!enemy.alive && !enemy.done) {
+        Try([&] { enemy.explosionTicks = Add16(enemy.explosionTicks, 1); });
+        if (enemy.explosionTicks == EnemyExplosionTicks) {
+            Try([&] { world.sprites.img_enExpl(j).Visible = false; });
+            enemy.done = true;
+        }
+    }
+    Sprite* sprite = nullptr;
+    Try([&] { sprite = &enemy.image.get(); });
+    if (!sprite || !(sprite->Top < game.screen->Height()))
+        return; // below the bottom edge, or no sprite at all
+    if (!enemy.shown) {
+        sprite->Visible = true;
+        enemy.alive = true;
+        enemy.shown = true;
+    }
+    if (sprite->Top < 0) {
+        sprite->Visible = false;
+        enemy.shown = false;
+        enemy.done = true;
+    }
+    const double centreX = std::nearbyint(sprite->Left + sprite->Width / 2.0);
+    for (int k = 0; k <= 1; ++k)
+        FaceShip(game, j, k, centreX);
+}
+
+void EnemyPass(Game& game) {
+    World& world = game.world;
+    if (world.SpawnCount <= 2)
+        return; // the first two enemies of a level wait at the bottom for the third
+    const int16_t last = world.SpawnCount;
+    for (int j = world.FirstLiveEnemy; j <= last; ++j)
+        Try([&] { MoveEnemy(game, j); });
+}
+
+// What the laser pass needs of one unretired enemy. Tests outnumber hits by far, so the boxes are
+// read once per tick and again only after a destroyed enemy may have changed the world.
+struct Target {
+    bool visible = false; // loaded and visible: an enemy without a sprite is never hit
+    float top = 0, left = 0, right = 0;
+};
+
+class Targets {
+public:
+    explicit Targets(World& world) : world_(world) { Refresh(); }
+
+    void Refresh() {
+        first_ = world_.FirstLiveEnemy;
+        last_ = world_.SpawnCount;
+        for (int i = std::max(first_, 0); i <= last_ && i < EnemySlots; ++i) {
+            const Sprite* sprite = world_.Enemies(i).image.Find();
+            Target& target = targets_[static_cast<size_t>(i)];
+            target.visible = sprite && sprite->Visible;
+            if (target.visible)
+                target = {true, sprite->Top, sprite->Left, sprite->Left + sprite->Width};
+        }
+    }
+    int First() const { return std::max(first_, 0); }
+    int Last() const { return std::min(last_, EnemySlots - 1); }
+    const Target& operator[](int i) const { return targets_[static_cast<size_t>(i)]; }
+
+private:
+    World& world_;
+    int first_ = 0, last_ = -1;
+    std::array<Target, EnemySlots> targets_{};
+};
+
+// A player laser takes a hit point from every visible enemy it overlaps in this tick.
+void HitEnemies(Game& game, int s, Targets& targets) {
+    World& world = game.world;
+    LaserRec& laser = world.Lasers(s);
+    const Sprite* beam = laser.image.Find();
+    for (int i = targets.First(); beam && i <= targets.Last(); ++i) {
+        const Target& target = targets[i];
+        if (!target.visible || !(target.top < beam->Top + beam->Height) ||
+            !(target.left < beam->Left) || !(beam->Left + beam->Width < target.right))
+            continue;
+        EnemyRec& enemy = world.Enemies(i);
+        bool destroyed = false;
+        Try([&] {
+            enemy.hitPoints = Add16(enemy.hitPoints, -1);
+            if (enemy.hitPoints == 0) {
+                destroyed = true;
+                DestroyEnemy(game, i);
+            }
+        });
+        Try([&] { laser.image->Visible = false; });
+        laser.active = false;
+        if (destroyed) { // the kill may have ended the level and cleared every sprite
+            targets.Refresh();
+            beam = laser.image.Find();
+        }
+    }
+}
+
+// An enemy laser hits every live ship it overlaps, on every tick for as long as it does.
+void HitShips(Game& game, int s) {
+    World& world = game.world;
+    const Sprite* beam = world.Lasers(s).image.Find();
+    for (int k = 0; beam && k <= 1; ++k) {
+        const Sprite& ship = world.sprites.Unit(k);
+        if (world.Players(k).alive && beam->Top < ship.Top + ship.Height &&
+            ship.Left < beam->Left && beam->Left + beam->Width < ship.Left + ship.Width)
+            Try([&] { PlayerHit(game, k); });
+    }
+}
+
+// Lasers fly on whether or not they hit; one that leaves the screen is unloaded.
+void MoveLaser(Game& game, int s) {
+    World& world = game.world;
+    LaserRec& laser = world.Lasers(s);
+    if (laser.speed == 0)
+        return;
+    SpritePool& pool = laser.speed > 0 ? world.sprites.img_plLaser : world.sprites.img_enLaser;
+    Sprite& sprite = pool(s);
+    const bool gone = laser.speed > 0 ? sprite.Top > game.screen->Height() : sprite.Top < 0;
+    if (gone) {
+        laser.active = false;
+        pool.Unload(s);
+    } else {
+        sprite.Top += laser.speed;
+    }
+}
+
+void LaserPass(Game& game) {
+    World& world = game.world;
+    Targets targets(world);
+    for (int s = 0; s < LaserSlots; ++s) {
+        LaserRec& laser = world.Lasers(s);
+        if (!laser.active)
+            continue;
+        if (laser.speed > 0)
+            HitEnemies(game, s, targets);
+        else if (laser.speed < 0)
+            HitShips(game, s);
+        Try([&] { MoveLaser(game, s); });
+    }
+}
+
+} // namespace
+
+void GameTick(Game& game) {
+    World& world = game.world;
+    CountTick(world);
+    MoveShips(world);
+    SpawnBeat(game);
+    EnemyPass(game);
+    LaserPass(game);
+}

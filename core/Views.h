@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+class Timer;
+
+// What the rules ask of the game's windows. The Qt windows implement these; tests use fakes.
+
+class GameWindowView {
+public:
+    virtual ~GameWindowView() = default;
+    virtual void Show() = 0;
+    virtual void Hide() = 0;
+    // A disabled window stays on the screen but takes no input.
+    virtual void SetEnabled(bool enabled) = 0;
+    // Black, at 0, 0, the size of the whole screen.
+    virtual void CoverScreen() = 0;
+};
+
+class StartupView {
+public:
+    virtual ~StartupView() = default;
+    virtual void Show() = 0;
+};
+
+// The interlude between levels.
+class InterludeView {
+public:
+    virtual ~InterludeView() = default;
+    virtual void SetCaption(const std::string& text) = 0;
+    virtual float Width() const = 0; // twips
+    virtual float Height() const = 0;
+    virtual void Move(float left, float top) = 0;
+    virtual void Show() = 0;
+    virtual void Hide() = 0;
+    virtual Timer& msgTimer() = 0;
+};

@@ -1,0 +1,95 @@
+#include "core/WndMain.h"
+
+#include "core/GameStart.h"
+#include "core/Input.h"
+#include "core/Tick.h"
+#include "platform/HandlerGuard.h"
+#include "platform/QtScreen.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+
+namespace {
+
+QCursor GamePointer(PictureCache& pictures) {
+    const QPixmap& pointer = pictures.Natural(":/art/pointer.svg");
+    return QCursor(pointer, pointer.width() / 2, pointer.height() / 2);
+}
+
+// The game's key codes for the keys it steers with; 0 for any other key.
+int GameKeyCode(int qtKey) {
+    switch (qtKey) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return KeyEnter;
+    case Qt::Key_Escape: return KeyEscape;
+    case Qt::Key_Left: return KeyLeft;
+    case Qt::Key_Right: return KeyRight;
+    case Qt::Key_P: return KeyP;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+WndMain::WndMain(Game& game)
+    : QWidget(nullptr, Qt::FramelessWindowHint), game_(game),
+      MainAutomation_([this] { MainAutomation_Timer(); }), sckServ_(GameLinkPort) {
+    setWindowTitle("Arcade game");
+    setWindowIcon(QIcon(":/art/icon.svg"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(GamePointer(pictures_));
+}
+
+void WndMain::Show() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void WndMain::Hide() { hide(); }
+
+void WndMain::SetEnabled(bool enabled) { setEnabled(enabled); }
+
+void WndMain::CoverScreen() {
+    // Without a window manager a full-screen request alone leaves a default-sized window.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->geometry());
+    showFullScreen();
+}
+
+void WndMain::MainAutomation_Timer() {
+    GameTick(game_);
+    update();
+}
+
+void WndMain::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    painter.drawPixmap(0, 0, pictures_.Natural(":/art/background.svg"));
+    PaintScene(painter, game_.world.sprites.scene, pictures_, TwipsPerPixel());
+}
+
+void WndMain::keyPressEvent(QKeyEvent* event) {
+    Guarded([&] {
+        if (const int code = GameKeyCode(event->key()))
+            KeyDown(game_, code);
+    });
+    const QString text = event->text();
+    if (text.size() == 1 && text.at(0).unicode() < 128)
+        Guarded([&] { KeyPress(game_, static_cast<char>(text.at(0).unicode())); });
+    update();
+}
+
+void WndMain::mouseMoveEvent(QMouseEvent* event) {
+    Guarded([&] { MouseMove(game_, static_cast<float>(event->position().x() * TwipsPerPixel())); });
+    update();
+}
+
+void WndMain::mousePressEvent(QMouseEvent*) {
+    Guarded([&] { MouseDown(game_); });
+    update();
+}

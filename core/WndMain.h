@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/Game.h"
+#include "core/Views.h"
+#include "platform/QtTimer.h"
+#include "platform/ScenePainter.h"
+#include "platform/StreamSocket.h"
+
+#include <QWidget>
+
+// The game window: black, borderless, covering the screen, painted from the world's sprites. It
+// owns the tick timer and the link's sockets; its handlers stay thin and call the rules.
+class WndMain : public QWidget, public GameWindowView {
+    Q_OBJECT
+public:
+    explicit WndMain(Game& game);
+
+    Timer& MainAutomation() { return MainAutomation_; }
+    StreamSocket& sckNet() { return sckNet_; }
+    StreamSocket& sckServ() { return sckServ_; }
+
+    void Show() override;
+    void Hide() override;
+    void SetEnabled(bool enabled) override;
+    void CoverScreen() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void MainAutomation_Timer();
+
+    Game& game_;
+    QtTimer MainAutomation_;
+    StreamSocket sckNet_;
+    StreamSocket sckServ_;
+    PictureCache pictures_;
+};

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "level/GameFileFormat.h"
+#include "level/ScriptState.h"
+#include "platform/Sprite.h"
+#include "platform/Table.h"
+#include "sound/SoundState.h"
+
+#include <cstdint>
+#include <string>
+
+// The game's whole world: fixed tables of plain records indexed by slot, the global variables, and
+// the sprites of the game window that the records point into. Everything starts at zero.
+
+struct GameMode {
+    bool twoPlayersOneComputer = false; // player 1 plays on this computer with the mouse
+    bool networkGame = false;           // played over the game link
+    bool isHost = false;                // this side accepted the connection and runs the enemies
+};
+
+// Player 0 is the local keyboard player; player 1 the mouse player or the remote player.
+struct PlayerRec {
+    bool alive = false;   // can be steered, fire and be hit
+    bool inGame = false;  // takes part; a dead player in the game respawns
+    bool swaying = false; // took a hit and sways
+    int16_t lives = 0;
+    int16_t respawnTicks = 0; // ticks since the last death
+    float swayPhase = 0;      // radians, 0 up to pi
+};
+
+struct EnemyRec {
+    int16_t kind = 0; // 0..4: sprite pool and hit points
+    int16_t hitPoints = 0;
+    bool alive = false;    // from first coming into view until destroyed
+    bool shown = false;    // came into view; cleared when it leaves the top edge
+    bool exploded = false; // destroyed; its explosion sprite is loaded
+    bool done = false;     // retired once FirstLiveEnemy moves past it
+    int16_t speed = 0;     // upward, twips per tick
+    int16_t explosionTicks = 0;
+    SpriteRef image; // its element in the pool of its kind
+};
+
+struct LaserRec {
+    bool active = false;
+    int16_t speed = 0; // +450 player laser (down), -400 enemy laser (up)
+    SpriteRef image;
+};
+
+struct SpawnRec {
+    int16_t kind = 0;
+    int16_t x = 0; // spawn Left
+    int16_t speed = 0;
+};
+
+constexpr int EnemySlots = 501;  // Enemies(0..500); slot 0 is never spawned
+constexpr int LaserSlots = 16001; // Lasers(0..16000)
+constexpr int EnemyKindCount = 5;
+
+// The sprite pools of the game window. Sizes of element 0 in twips.
+struct GameSprites {
+    GameSprites();
+    GameSprites(const GameSprites&) = delete;
+    GameSprites& operator=(const GameSprites&) = delete;
+
+    Scene scene;
+    SpritePool Unit;       // the two ships, both laid out
+    SpritePool picEnemy1;  // enemy kind 0
+    SpritePool picEnemy2;  // kind 1
+    SpritePool picEnemy3;  // kind 2
+    SpritePool picEnemy4;  // kind 3
+    SpritePool picEnemy5;  // kind 4
+    SpritePool img_plLaser;
+    SpritePool img_enLaser;
+    SpritePool img_plExpl; // explosion of each ship, both laid out
+    SpritePool img_enExpl; // explosion of enemy slot i
+
+    // The pool of an enemy kind; a kind outside 0..4 has none and fails.
+    SpritePool& EnemyPool(int kind);
+};
+
+// The game window's own variables.
+struct MainWindowState {
+    int16_t max_x = 0; // largest spawn x
+    double vbPi = 0;
+    int16_t LaserSlot = 0; // slot of the last laser
+    int16_t TickCount = 0; // ticks since the last spawn beat
+    float HalfUnitWidth = 0;
+    float HalfEnemyWidth = 0;
+    int16_t HalfEnemyHeight = 0;
+    std::string TypedKeys;
+    Table<int16_t, 2> SwayBaseX; // the x around which each ship sways
+    bool swayCodeOn = false;     // the typed sway code is in force
+};
+
+struct World {
+    World() = default;
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    GameMode Mode;
+    Table<PlayerRec, 2> Players;
+    Table<EnemyRec, EnemySlots> Enemies;
+    Table<LaserRec, LaserSlots> Lasers;
+    Table<SpawnRec, EnemySlots> SpawnTable;
+    Table<int16_t, EnemyKindCount> EnemyHitPoints;
+
+    int16_t Level = 0;
+    int16_t SpawnCount = 0;     // slot of the last enemy spawned in this level
+    int16_t FirstLiveEnemy = 0; // lowest enemy slot not yet retired
+    int16_t KillCount = 0;
+    int16_t EnemyKinds = 0; // spawns draw kinds 0 .. EnemyKinds - 1
+    bool EnemiesFire = false;
+    bool TripleShot = false;
+    int16_t BuildNumber = 0;
+    bool DebugMode = false;
+
+    MainWindowState main;
+    GameSprites sprites;
+    GameFileHeader header;
+    ScriptState scripts;
+    SoundState sound;
+};

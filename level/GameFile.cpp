@@ -1,0 +1,59 @@
+#include "level/GameFile.h"
+
+#include "platform/ByteFile.h"
+#include "platform/GameError.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+ScriptInstr ReadInstruction(ByteFile& file) {
+    ScriptInstr instr;
+    instr.kind = file.ReadByte();
+    instr.trigger = file.ReadInt32();
+    instr.action = file.ReadByte();
+    instr.variable = file.ReadByte();
+    instr.value = file.ReadInt32();
+    return instr;
+}
+
+} // namespace
+
+std::string GameFilePath(const Game& game) { return ProgramPath(*game.program, "\\arcade.dat"); }
+
+void ReadGameFile(Game& game, const std::string& fileName) {
+    GameFileHeader header;
+    {
+        ByteFile file(ProgramPath(*game.program, "\\" + fileName));
+        file.Seek(1);
+        header.magic = file.ReadText(7);
+        header.levelTableOffset = file.ReadInt32();
+        header.reserved = file.ReadInt32();
+        header.forbiddenOffset = file.ReadInt32();
+        header.forbiddenCount = file.ReadInt32();
+    }
+    game.world.header = header;
+    if (header.magic != GameFileMagic) {
+        game.boxes->Ok("Corrupt game file!");
+        game.program->End(1);
+    }
+}
+
+void ReadLevelInstructions(const Game& game, int level,
+                           const std::function<void(const ScriptInstr&)>& onRecord) {
+    std::unique_ptr<ByteFile> file;
+    IgnoreFailure([&] { file = std::make_unique<ByteFile>(GameFilePath(game)); });
+    if (!file)
+        return; // every read of a file that is not open fails
+    const long long entryPosition =
+        static_cast<long long>(game.world.header.levelTableOffset) + (level - 1LL) * LevelEntrySize;
+    LevelEntry entry;
+    IgnoreFailure([&] { file->Seek(entryPosition); });
+    entry.instrOffset = file->ReadInt32();
+    entry.instrCount = file->ReadInt32();
+    IgnoreFailure([&] { file->Seek(entry.instrOffset); });
+    const int32_t count = std::min(entry.instrCount, MaxLevelInstructions);
+    for (int32_t n = 0; n < count; ++n)
+        IgnoreFailure([&] { onRecord(ReadInstruction(*file)); });
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/Game.h"
+#include "level/GameFileFormat.h"
+
+#include <functional>
+
+// Reads the header of arcade.dat from the program folder into the world and checks its magic. On a
+// wrong magic it shows "Corrupt game file!" and ends the program once the box is dismissed. A
+// missing file is created empty, and so fails the check.
+void ReadGameFile(Game& game, const std::string& fileName);
+
+// The data file in the program folder, as the level and forbidden-code reads open it.
+std::string GameFilePath(const Game& game);
+
+// At most this many instructions of one level are read: the script tables count in 16 bits.
+constexpr int32_t MaxLevelInstructions = 32767;
+
+// Reads the instruction records of one level in file order, handing each over as soon as it is
+// read. Every step is tried even when an earlier one failed; a failed step is skipped and the next
+// read takes place wherever the file's position stands.
+void ReadLevelInstructions(const Game& game, int level,
+                           const std::function<void(const ScriptInstr&)>& onRecord);

@@ -1,0 +1,48 @@
+#include "level/Interlude.h"
+
+#include "level/LevelFlow.h"
+#include "platform/NumberText.h"
+
+namespace {
+constexpr int EscapeCharacter = 27;
+constexpr int LongInterludeMs = 16000; // before level 2 the commander's call plays in full
+constexpr int ShortInterludeMs = 3000;
+} // namespace
+
+std::string InterludeCaption(int16_t level) {
+    return "Well done! You're good enough for level " + NumberToText(level) + " !";
+}
+
+void CreateInterlude(Game& game) {
+    World& world = game.world;
+    InterludeView& interlude = *game.wndNextLevel;
+    game.wndMain->SetEnabled(false);
+    game.MainAutomation->SetEnabled(false);
+    interlude.msgTimer().SetEnabled(false);
+    interlude.SetCaption(InterludeCaption(world.Level));
+    interlude.Move((game.screen->Width() - interlude.Width()) / 2,
+                   (game.screen->Height() - interlude.Height()) / 2);
+    interlude.Show();
+    ClearLevel(world);
+    if (world.Level == 2) {
+        interlude.msgTimer().SetInterval(LongInterludeMs);
+        game.audio->Play(ProgramPath(*game.program, "\\sound\\calls\\1.wav"));
+    } else {
+        interlude.msgTimer().SetInterval(ShortInterludeMs);
+    }
+    interlude.msgTimer().SetEnabled(true);
+}
+
+void ResumeAfterInterlude(Game& game) {
+    game.wndNextLevel->Hide();
+    game.wndNextLevel->msgTimer().SetEnabled(false);
+    game.wndMain->Show();
+    game.wndMain->SetEnabled(true);
+    game.MainAutomation->SetEnabled(true);
+    StartLevel(game);
+}
+
+void InterludeKeyPress(Game& game, int characterCode) {
+    if (characterCode == EscapeCharacter)
+        game.program->End(0);
+}

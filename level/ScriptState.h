@@ -1,0 +1,16 @@
+#pragma once
+
+#include "level/GameFileFormat.h"
+#include "platform/Table.h"
+
+#include <cstdint>
+
+// The instructions of the current level and the script variables that belong to nobody else.
+struct ScriptState {
+    TableFrom1<ScriptInstr> InitScripts; // start instructions, entries 1..InitScriptCount
+    int16_t InitScriptCount = 0;
+    TableFrom1<ScriptInstr> KillScripts; // kill instructions, entries 1..KillScriptCount
+    int16_t KillScriptCount = 0;
+    Table<bool, 10> ScriptFlags; // stored, read by nothing
+    int16_t ScriptVar10 = 0;     // stored, read by nothing
+};

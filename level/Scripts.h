@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/Game.h"
+#include "level/GameFileFormat.h"
+
+// The level's instructions: start instructions run once at the level start, kill instructions
+// when the level's kill count reaches their trigger.
+
+// Numbers of the script variables.
+enum ScriptVariable : int16_t {
+    LastScriptFlag = 9,   // 0..9: flags, stored and read by nothing
+    ScriptVar10Number = 10,
+    KillCountVariable = 12,
+    EnemiesFireVariable = 13,
+    EnemyKindsVariable = 14,
+    TripleShotVariable = 15,
+    LivesVariable = 16, // both players
+};
+
+// Empties both tables and files the current level's instructions from the data file. Failures are
+// ignored statement by statement; what was filed before a failure stays.
+void LoadLevelScripts(Game& game);
+
+// Files one instruction in the table of its kind; other kinds are dropped.
+void AddScript(World& world, const ScriptInstr& instr);
+
+// Action 0 sets a variable, 3 advances the level and opens the interlude, anything else shows the
+// "Unknown instruction #" box.
+void RunScript(Game& game, const ScriptInstr& instr);
+
+// Assigns a script variable; a value that does not fit 16 bits fails before anything is stored.
+void SetScriptVar(Game& game, int16_t number, int32_t value);
+
+// After a kill: runs every kill instruction whose trigger equals the kill count as it stands when
+// that instruction is tested, so an instruction that sets the count changes which later ones run.
+void RunKillScripts(Game& game);

@@ -1,0 +1,49 @@
+#include "ByteFile.h"
+
+#include "GameError.h"
+
+#include <cstring>
+
+ByteFile::ByteFile(const std::string& path) : file_(QString::fromStdString(path)) {
+    if (!file_.exists() && file_.open(QIODevice::WriteOnly))
+        file_.close(); // the game creates a missing data file empty, then finds nothing in it
+    if (!file_.open(QIODevice::ReadOnly))
+        throw PlatformError("File not found: " + path);
+}
+
+void ByteFile::Seek(long long position) {
+    if (position < 1)
+        throw PlatformError("Bad record number");
+    offset_ = position - 1;
+}
+
+void ByteFile::ReadInto(unsigned char* buffer, int length) {
+    std::memset(buffer, 0, static_cast<size_t>(length));
+    if (offset_ < file_.size() && file_.seek(offset_)) {
+        const qint64 got = file_.read(reinterpret_cast<char*>(buffer), length);
+        (void)got; // what lies past the end stays zero
+    }
+    offset_ += length;
+}
+
+uint8_t ByteFile::ReadByte() {
+    unsigned char byte;
+    ReadInto(&byte, 1);
+    return byte;
+}
+
+int32_t ByteFile::ReadInt32() {
+    unsigned char bytes[4];
+    ReadInto(bytes, 4);
+    const uint32_t value = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
+                           uint32_t(bytes[3]) << 24;
+    int32_t result;
+    std::memcpy(&result, &value, sizeof result);
+    return result;
+}
+
+std::string ByteFile::ReadText(int length) {
+    std::string text(static_cast<size_t>(length), '\0');
+    ReadInto(reinterpret_cast<unsigned char*>(text.data()), length);
+    return text;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+// The game's one pair of number <-> text rules, shared by captions, the game link and the news.
+
+// A leading blank for values of 0 or more, a minus sign otherwise; a fraction only when the value
+// has one (single-precision values show at most 7 significant digits).
+std::string NumberToText(double value);
+std::string NumberToText(float value);
+std::string NumberToText(long long value);
+inline std::string NumberToText(int value) { return NumberToText(static_cast<long long>(value)); }
+
+// Skips blanks, tabs and line feeds wherever they stand and reads the leading decimal number up
+// to the first character that cannot continue it; text without a number gives 0.
+double TextToNumber(const std::string& text);

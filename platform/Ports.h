@@ -1,0 +1,68 @@
+#pragma once
+
+#include <string>
+
+// What the game's rules need of the platform. Each port has a Qt implementation for the game and a
+// fake for tests; the rules never name Qt.
+
+// The whole screen, in twips (1440 to the inch).
+class Screen {
+public:
+    virtual ~Screen() = default;
+    virtual float Width() const = 0;
+    virtual float Height() const = 0;
+};
+
+// A window's timer. Ticks never re-enter their handler.
+class Timer {
+public:
+    virtual ~Timer() = default;
+    virtual void SetInterval(int milliseconds) = 0;
+    virtual int Interval() const = 0;
+    virtual void SetEnabled(bool enabled) = 0;
+    virtual bool Enabled() const = 0;
+};
+
+// Modal boxes with the program's caption; they block their caller until dismissed.
+class MessageBoxes {
+public:
+    virtual ~MessageBoxes() = default;
+    virtual void Ok(const std::string& text) = 0;
+    virtual bool YesNo(const std::string& text) = 0;
+};
+
+// Uniform numbers in [0, 1).
+class Random {
+public:
+    virtual ~Random() = default;
+    virtual double Next() = 0;
+    virtual void ReseedFromTime() = 0;
+};
+
+// Plays a wave file by path without blocking; a new clip stops the one still playing.
+class AudioPlayer {
+public:
+    virtual ~AudioPlayer() = default;
+    virtual void Play(const std::string& path) = 0;
+};
+
+// Opens an address in the user's default browser; a failure is not reported.
+class Browser {
+public:
+    virtual ~Browser() = default;
+    virtual void Open(const std::string& url) = 0;
+};
+
+// The running program: its folder, and its end.
+class Program {
+public:
+    virtual ~Program() = default;
+    // The folder that holds the program, without a trailing separator.
+    virtual std::string Folder() const = 0;
+    // Closes every window and ends the program; never returns (throws ProgramEnded).
+    [[noreturn]] virtual void End(int exitCode) = 0;
+};
+
+// The game names its files by relative paths with backslashes ("\sound\calls\1.wav"); this is the
+// one place where they are joined to the program folder.
+std::string ProgramPath(const Program& program, const std::string& relativePath);

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "Ports.h"
+
+// Modal boxes captioned with the program's title.
+class QtMessageBoxes : public MessageBoxes {
+public:
+    static constexpr const char* Caption = "Arcade game";
+    void Ok(const std::string& text) override;
+    bool YesNo(const std::string& text) override;
+};

@@ -1,0 +1,20 @@
+#include "QtScreen.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+double TwipsPerPixel() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
+    return 1440.0 / (dpi > 0 ? dpi : 96.0);
+}
+
+float QtScreen::Width() const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return static_cast<float>((screen ? screen->geometry().width() : 0) * TwipsPerPixel());
+}
+
+float QtScreen::Height() const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return static_cast<float>((screen ? screen->geometry().height() : 0) * TwipsPerPixel());
+}

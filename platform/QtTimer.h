@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Ports.h"
+
+#include <QTimer>
+#include <functional>
+
+// A window's timer. A modal box opened inside the handler runs a nested event loop; ticks that
+// arrive meanwhile are dropped, so the handler never re-enters while other timers keep ticking.
+class QtTimer : public Timer {
+public:
+    explicit QtTimer(std::function<void()> handler);
+
+    void SetInterval(int milliseconds) override;
+    int Interval() const override { return timer_.interval(); }
+    void SetEnabled(bool enabled) override;
+    bool Enabled() const override { return timer_.isActive(); }
+
+private:
+    void Tick();
+
+    QTimer timer_;
+    std::function<void()> handler_;
+    bool inHandler_ = false;
+};

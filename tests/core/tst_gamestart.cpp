@@ -1,0 +1,171 @@
+#include "Fakes.h"
+#include "core/Enemy.h"
+#include "core/GameStart.h"
+#include "core/Randomizer.h"
+
+#include <QtTest>
+
+// The world's tables, the spawn table and the start of a game in each mode.
+class GameStartTest : public QObject {
+    Q_OBJECT
+
+    static void SetMode(World& world, bool two, bool network, bool host) {
+        world.Mode = GameMode{two, network, host};
+    }
+
+private slots:
+    void tablesExistInFullFromTheStart() {
+        TestGame t;
+        QCOMPARE(t.world.Enemies(500).kind, int16_t(0));
+        QCOMPARE(t.world.Lasers(16000).active, false);
+        QVERIFY_THROWS_EXCEPTION(GameError, t.world.Enemies(501));
+        QVERIFY_THROWS_EXCEPTION(GameError, t.world.Lasers(-1));
+        QCOMPARE(t.world.sprites.Unit(0).Top, 200.f);
+        QCOMPARE(t.world.sprites.Unit(0).Left, 360.f);
+        QCOMPARE(t.world.sprites.Unit(1).Left, 1920.f);
+        QCOMPARE(t.world.sprites.Unit(1).Height, 975.f);
+        QVERIFY(!t.world.sprites.Unit(1).Visible);
+        QCOMPARE(t.world.sprites.picEnemy4(0).Height, 2235.f);
+    }
+
+    void buildSpawnTableDrawsKindThenXThenSpeed() {
+        TestGame t;
+        t.world.EnemyKinds = 3;
+        t.world.main.max_x = 27750;
+        t.random.script = {0.7, 0.5, 0.999};
+        BuildSpawnTable(t.world, t.random);
+        const SpawnRec& first = t.world.SpawnTable(0);
+        QCOMPARE(first.kind, int16_t(2));     // Int(0.7 x 3)
+        QCOMPARE(first.x, int16_t(13875));    // Int(0.5 x 27750)
+        QCOMPARE(first.speed, int16_t(129));  // Int(80 + 0.999 x 50)
+        QCOMPARE(t.random.draws, 3 * EnemySlots);
+    }
+
+    void noEnemyKindsGivesKindZeroAndSpeedsStayInRange() {
+        TestGame t;
+        t.world.EnemyKinds = 0;
+        t.world.main.max_x = 100;
+        t.random.script = {0.99, 0.0, 0.0};
+        t.random.afterScript = 0.9999999;
+        BuildSpawnTable(t.world, t.random);
+        for (int n = 0; n < EnemySlots; ++n) {
+            QCOMPARE(t.world.SpawnTable(n).kind, int16_t(0));
+            QVERIFY(t.world.SpawnTable(n).speed >= 80 && t.world.SpawnTable(n).speed <= 129);
+        }
+        QCOMPARE(t.world.SpawnTable(0).speed, int16_t(80));
+        QCOMPARE(t.world.SpawnTable(1).speed, int16_t(129));
+    }
+
+    void spawnEnemyLoadsTheKindsPoolAtSpawnCount() {
+        TestGame t;
+        InitEnemyHitPoints(t.world);
+        t.world.SpawnCount = 7;
+        EnemyRec& rec = t.world.Enemies(7);
+        SpawnEnemy(t.world, rec, 3);
+        QCOMPARE(rec.hitPoints, int16_t(6));
+        QVERIFY(t.world.sprites.picEnemy4.IsLoaded(7));
+        QCOMPARE(rec.image->Width, 1575.f);
+        QVERIFY(!rec.image->Visible);
+    }
+
+    void spawnEnemyOfUnknownKindLoadsNothing() {
+        TestGame t;
+        InitEnemyHitPoints(t.world);
+        t.world.SpawnCount = 4;
+        EnemyRec& rec = t.world.Enemies(4);
+        QVERIFY_THROWS_EXCEPTION(GameError, SpawnEnemy(t.world, rec, 5));
+        QVERIFY_THROWS_EXCEPTION(GameError, (void)rec.image->Top);
+        for (int kind = 0; kind < EnemyKindCount; ++kind)
+            QVERIFY(!t.world.sprites.EnemyPool(kind).IsLoaded(4));
+    }
+
+    void singlePlayerLeavesPlayerOneOut() {
+        TestGame t;
+        SetMode(t.world, false, false, false);
+        t.world.Players(1).alive = true; // left over from a two-player game
+        StartGame(t.game);
+        QVERIFY(t.world.Players(0).alive && t.world.Players(0).inGame);
+        QVERIFY(!t.world.Players(1).alive && !t.world.Players(1).inGame);
+        QVERIFY(!t.world.sprites.Unit(1).Visible);
+        QVERIFY(t.wndMain.visible && t.wndMain.coversScreen);
+        QCOMPARE(t.MainAutomation.interval, 50);
+        QVERIFY(t.MainAutomation.enabled);
+        QCOMPARE(t.random.reseeds, 1);
+    }
+
+    void gameWindowVariablesAreSet() {
+        TestGame t;
+        t.world.main.LaserSlot = 99;
+        t.world.main.TickCount = 5;
+        StartGame(t.game);
+        QCOMPARE(t.world.main.max_x, int16_t(28800 - 1050));
+        QCOMPARE(t.world.main.LaserSlot, int16_t(0));
+        QCOMPARE(t.world.main.TickCount, int16_t(0));
+        QCOMPARE(t.world.main.HalfUnitWidth, 450.f);
+        QCOMPARE(t.world.main.HalfEnemyWidth, 375.f);
+        QCOMPARE(t.world.main.HalfEnemyHeight, int16_t(495));
+        QCOMPARE(t.world.Level, int16_t(1));
+        QCOMPARE(t.world.EnemyHitPoints(4), int16_t(8));
+        QCOMPARE(t.world.main.vbPi, 3.14159265358979);
+    }
+
+    void twoPlayersShowBothShips() {
+        TestGame t;
+        SetMode(t.world, true, false, false);
+        StartGame(t.game);
+        QVERIFY(t.world.Players(1).alive && t.world.Players(1).inGame);
+        QVERIFY(t.world.sprites.Unit(0).Visible && t.world.sprites.Unit(1).Visible);
+        // A game on one computer leaves the ships where they are and the lives to the level.
+        QCOMPARE(t.world.sprites.Unit(0).Left, 360.f);
+        QCOMPARE(t.world.Players(0).lives, int16_t(0));
+    }
+
+    void guestMirrorsTheShipsConnectsAndWaits() {
+        TestGame t;
+        SetMode(t.world, false, true, false);
+        t.game.typedAddress = "192.0.2.7";
+        StartGame(t.game);
+        QCOMPARE(t.sckNet.calls, std::vector<std::string>{"Connect 192.0.2.7:1200"});
+        QCOMPARE(t.world.sprites.Unit(1).Left, 7200.f);  // the host's ship on the left quarter
+        QCOMPARE(t.world.sprites.Unit(0).Left, 21600.f); // our own on the right
+        QVERIFY(t.world.sprites.Unit(1).Visible);
+        QVERIFY(t.world.Players(1).alive && t.world.Players(1).inGame);
+        QCOMPARE(t.world.Players(0).lives, int16_t(5));
+        QCOMPARE(t.world.Players(1).lives, int16_t(5));
+        QVERIFY(t.world.EnemiesFire);
+        QVERIFY(!t.MainAutomation.enabled);
+        QCOMPARE(t.MainAutomation.interval, 50);
+        QVERIFY(t.sckServ.calls.empty());
+    }
+
+    void hostDrawsSpawnTableWithThreeKindsAndListens() {
+        TestGame t;
+        SetMode(t.world, false, true, true);
+        t.random.afterScript = 0.99;
+        StartGame(t.game);
+        QCOMPARE(t.world.EnemyKinds, int16_t(3));
+        QVERIFY(t.world.EnemiesFire);
+        QCOMPARE(t.world.SpawnTable(500).kind, int16_t(2));
+        QCOMPARE(t.world.SpawnTable(500).x, int16_t(std::floor(0.99 * (28800 - 1050))));
+        QCOMPARE(t.random.draws, 3 * EnemySlots);
+        QCOMPARE(t.sckServ.calls, std::vector<std::string>{"Listen"});
+        QVERIFY(t.sckNet.calls.empty());
+        QVERIFY(!t.MainAutomation.enabled);
+        QVERIFY(!t.world.sprites.Unit(1).Visible); // the guest's ship appears when it joins
+    }
+
+    void failingLinkEndsTheStart() {
+        // A listener that cannot listen is an error of the game start, not something to skip.
+        struct BusyPort : FakeSocket {
+            void Listen() override { throw PlatformError("Address in use"); }
+        } busy;
+        TestGame t;
+        t.game.sckServ = &busy;
+        SetMode(t.world, false, true, true);
+        QVERIFY_THROWS_EXCEPTION(PlatformError, StartGame(t.game));
+        QVERIFY(!t.MainAutomation.enabled);
+    }
+};
+
+QTEST_GUILESS_MAIN(GameStartTest)
+#include "tst_gamestart.moc"

@@ -1,0 +1,96 @@
+#include "ui/WndStartup.h"
+
+#include "core/GameStart.h"
+#include "platform/HandlerGuard.h"
+#include "platform/QtScreen.h"
+#include "ui/MakerSite.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+
+namespace {
+
+constexpr const char* StartupPicture = ":/art/startup.svg";
+
+QRect Twips(int left, int top, int width, int height) {
+    const double perPixel = TwipsPerPixel();
+    return QRect(qRound(left / perPixel), qRound(top / perPixel), qRound(width / perPixel),
+                 qRound(height / perPixel));
+}
+
+} // namespace
+
+WndStartup::WndStartup(Game& game, Browser& browser)
+    : QMainWindow(nullptr, Qt::FramelessWindowHint), game_(game), browser_(browser) {
+    setWindowTitle(".:: Orvane ::.");
+    setWindowIcon(QIcon(":/art/icon.svg"));
+    BuildMenus();
+
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+    imgWizard_ = new QLabel(client);
+    lblNews_ = new QLabel(client);
+    lblNews_->setGeometry(Twips(120, 120, 8895, 3615));
+    lblNews_->setStyleSheet("color: rgb(255, 255, 0); background: transparent;");
+    QFont newsFont("MS Sans Serif");
+    newsFont.setPointSizeF(8.25);
+    newsFont.setBold(true);
+    lblNews_->setFont(newsFont);
+    lblNews_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblNews_->setWordWrap(true);
+    lblNews_->hide();
+
+    game_.world.BuildNumber = 10;
+    game_.world.DebugMode = false;
+    FillScreen();
+}
+
+void WndStartup::BuildMenus() {
+    QMenu* mnuGame = menuBar()->addMenu("&Game");
+    QMenu* mnuoptNew = mnuGame->addMenu("&New");
+    mi_Standalone_1PL = mnuoptNew->addAction("&Single-player game");
+    QMenu* mi_Multiplayer = mnuoptNew->addMenu("&Multi-player game");
+    mi_Standalone_2PL = mi_Multiplayer->addAction("Play with 2 players on &1 computer");
+    mi_Network = mi_Multiplayer->addAction("Play &network game");
+    mnuGame->addSeparator();
+    mi_Quit = mnuGame->addAction("&Quit");
+    QMenu* mnuoptAbout = menuBar()->addMenu("&About");
+    mi_About_Game = mnuoptAbout->addAction("About the &game...");
+    mnuoptAbout->addSeparator();
+    mi_About_Tolvaris = mnuoptAbout->addAction("&Tolvaris on the web...");
+
+    connect(mi_Standalone_1PL, &QAction::triggered, this,
+            [this] { Guarded([this] { StartGameInMode(false); }); });
+    connect(mi_Standalone_2PL, &QAction::triggered, this,
+            [this] { Guarded([this] { StartGameInMode(true); }); });
+    connect(mi_Quit, &QAction::triggered, this,
+            [this] { Guarded([this] { game_.program->End(0); }); });
+    connect(mi_About_Tolvaris, &QAction::triggered, this,
+            [this] { Guarded([this] { browser_.Open(MakerHomePage); }); });
+}
+
+// The window and the title picture cover the whole screen; the picture is stretched to it.
+void WndStartup::FillScreen() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->geometry() : QRect(0, 0, 800, 600);
+    setStyleSheet("QMainWindow { background: black; }");
+    setGeometry(area);
+    imgWizard_->setGeometry(0, 0, area.width(), area.height());
+    imgWizard_->setPixmap(PictureCache().At(StartupPicture, area.size()));
+}
+
+void WndStartup::StartGameInMode(bool twoPlayersOneComputer) {
+    GameMode& mode = game_.world.Mode;
+    mode.twoPlayersOneComputer = twoPlayersOneComputer;
+    mode.networkGame = false;
+    mode.isHost = false;
+    hide();
+    StartGame(game_);
+}
+
+void WndStartup::closeEvent(QCloseEvent* event) {
+    event->accept();
+    Guarded([this] { game_.program->End(0); });
+}
