@@ -1,0 +1,242 @@
+#include "DataFileDumper.h"
+
+#include "FileBytes.h"
+#include "LevelSet.h"
+#include "SourceText.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+
+namespace {
+
+constexpr int CodesPerLine = 8;
+
+std::string Position(long long position) {
+    return std::to_string(position);
+}
+
+std::string Counted(long long count, const std::string& noun) {
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+std::string ByteRange(long long first, long long length) {
+    return "bytes " + Position(first) + "-" + Position(first + length - 1);
+}
+
+// The magic as it stands, with anything unprintable spelled out.
+std::string QuotedText(const std::string& text) {
+    std::string quoted = "\"";
+    for (unsigned char c : text) {
+        if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') {
+            quoted += static_cast<char>(c);
+        } else {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\x%02X", c);
+            quoted += escape;
+        }
+    }
+    return quoted + "\"";
+}
+
+GameFileHeader ReadHeader(const FileBytes& file) {
+    GameFileHeader header;
+    for (int position = 1; position <= 7; ++position) {
+        header.magic += static_cast<char>(file.Byte(position));
+    }
+    header.levelTableOffset = file.Int32(8);
+    header.reserved = file.Int32(12);
+    header.forbiddenOffset = file.Int32(16);
+    header.forbiddenCount = file.Int32(20);
+    return header;
+}
+
+class Dumper {
+  public:
+    Dumper(const FileBytes& file, std::ostream& out)
+        : file_(file), header_(ReadHeader(file)), out_(out) {}
+
+    void Dump(const std::string& fileName) {
+        PrintHeader(fileName);
+        PrintLevels();
+        PrintForbidden();
+    }
+
+  private:
+    // Comments wrap so that a dump reads like a hand-written source.
+    void Comment(const std::string& text) {
+        std::istringstream words(text);
+        std::string line = "#";
+        for (std::string word; words >> word;) {
+            if (line.size() + 1 + word.size() > 96 && line != "#") {
+                out_ << line << '\n';
+                line = "#";
+            }
+            line += " " + word;
+        }
+        out_ << line << '\n';
+    }
+
+    void PrintHeader(const std::string& fileName) {
+        Comment(fileName + ": " + std::to_string(file_.Size()) +
+                " bytes, printed as level source by orvane-levels.");
+        Comment("Header: magic " + QuotedText(header_.magic) + ", level table at " +
+                Position(header_.levelTableOffset) + ", reserved " +
+                std::to_string(header_.reserved) + ", forbidden list at " +
+                Position(header_.forbiddenOffset) + " with " +
+                Counted(header_.forbiddenCount, "code") + ".");
+        if (file_.Size() < GameFileHeaderSize) {
+            Comment("The file is shorter than the 23-byte header: its missing bytes read as 0.");
+        }
+        if (header_.magic != GameFileMagic) {
+            Comment("The magic is not \"KQGAME \": the game says \"Corrupt game file!\" and ends.");
+        }
+        if (header_.reserved != 0) {
+            out_ << "reserved " << header_.reserved << '\n';
+        }
+    }
+
+    void PrintLevels() {
+        if (header_.levelTableOffset < 1) {
+            out_ << '\n';
+            Comment("The level table's position is below 1, so no entry can be told apart from "
+                    "the header: no levels are printed.");
+            return;
+        }
+        for (int level = 1;; ++level) {
+            const long long position =
+                header_.levelTableOffset + static_cast<long long>(level - 1) * LevelEntrySize;
+            const std::string end = TableEndAt(level, position);
+            if (!end.empty()) {
+                out_ << '\n';
+                Comment(end);
+                return;
+            }
+            PrintLevel(level, position, file_.Entry(position));
+        }
+    }
+
+    // Why the level table is taken to end before this entry, or empty when it holds a level.
+    std::string TableEndAt(int level, long long position) const {
+        const std::string entry =
+            "The entry of level " + std::to_string(level) + " at " + Position(position);
+        if (level > MaxLevelNumber) {
+            return "The dump stops after level 32767, the game's highest level number.";
+        }
+        if (!file_.Reaches(position)) {
+            return "The level table ends with the file: the game reads level " +
+                   std::to_string(level) + " as a level without instructions, which never ends.";
+        }
+        if (!file_.Holds(position, LevelEntrySize)) {
+            return entry + " runs past the end of the file, so the table is taken to end there; "
+                           "the game reads its missing bytes as 0.";
+        }
+        if (OverlapsForbiddenList(position)) {
+            return entry + " would overlap the forbidden list, so the table is taken to end there.";
+        }
+        const LevelEntry read = file_.Entry(position);
+        if (read.instrCount < 0) {
+            return entry + " counts " + std::to_string(read.instrCount) +
+                   " records, so the table is taken to end there.";
+        }
+        if (read.instrCount > 0 && read.instrOffset > file_.Size()) {
+            return entry + " points past the end of the file, to " + Position(read.instrOffset) +
+                   ", so the table is taken to end there.";
+        }
+        return {};
+    }
+
+    bool OverlapsForbiddenList(long long position) const {
+        if (!ForbiddenListReadable()) {
+            return false;
+        }
+        const long long first = header_.forbiddenOffset;
+        const long long last = first + 4LL * header_.forbiddenCount - 1;
+        return position <= last && first <= position + LevelEntrySize - 1;
+    }
+
+    bool ForbiddenListReadable() const {
+        return header_.forbiddenOffset >= 1 && header_.forbiddenCount >= 1 &&
+               header_.forbiddenCount <= MaxForbiddenCodes;
+    }
+
+    void PrintLevel(int level, long long entryPosition, const LevelEntry& entry) {
+        out_ << "\nlevel " << level << '\n';
+        if (entry.instrCount == 0) {
+            Comment("Entry at " + Position(entryPosition) + ": no records.");
+            return;
+        }
+        long long first = entry.instrOffset;
+        if (first < 1) {
+            // The game cannot seek below 1 and reads on right after the entry instead.
+            first = entryPosition + LevelEntrySize;
+            Comment("Entry at " + Position(entryPosition) + ": records at " +
+                    Position(entry.instrOffset) +
+                    ", below 1; the game reads them right after "
+                    "the entry.");
+        }
+        PrintRecords(entryPosition, first, entry.instrCount);
+    }
+
+    void PrintRecords(long long entryPosition, long long first, long long count) {
+        const long long shown = std::min(count, file_.ItemsStartingFrom(first, ScriptInstrSize));
+        Comment("Entry at " + Position(entryPosition) + ": " + Counted(count, "record") + " in " +
+                ByteRange(first, count * ScriptInstrSize) + ".");
+        if (count > MaxLevelInstructions) {
+            Comment("That is more records than the 32767 the game can count.");
+        }
+        for (long long i = 0; i < shown; ++i) {
+            out_ << InstructionLine(file_.Record(first + i * ScriptInstrSize)) << '\n';
+        }
+        if (shown > 0 && !file_.Holds(first + (shown - 1) * ScriptInstrSize, ScriptInstrSize)) {
+            Comment("The last record above runs past the end of the file; its missing bytes read "
+                    "as 0.");
+        }
+        if (count > shown) {
+            Comment(std::to_string(count - shown) +
+                    " more records lie past the end of the file "
+                    "and are not printed: the game reads them as zeros, kind 0, and skips them.");
+        }
+    }
+
+    void PrintForbidden() {
+        out_ << '\n';
+        if (header_.forbiddenOffset < 1 || header_.forbiddenCount < 1) {
+            Comment("The forbidden list cannot be read: the game ends at the start of a game.");
+            return;
+        }
+        const long long count = header_.forbiddenCount;
+        const long long first = header_.forbiddenOffset;
+        const long long shown = std::min(count, file_.ItemsStartingFrom(first, 4));
+        Comment("Forbidden codes: " + Counted(count, "code") + " in " +
+                ByteRange(first, 4 * count) + ".");
+        if (count > MaxForbiddenCodes) {
+            Comment("The game counts at most 32767 codes and ends at the start of a game.");
+        }
+        PrintCodes(first, shown);
+        if (count > shown) {
+            Comment(std::to_string(count - shown) +
+                    " more codes lie past the end of the file "
+                    "and are not printed: the game reads them as 0.");
+        }
+    }
+
+    void PrintCodes(long long first, long long shown) {
+        for (long long i = 0; i < shown; ++i) {
+            out_ << (i % CodesPerLine == 0 ? "forbidden" : "") << ' ' << file_.Int32(first + 4 * i)
+                 << (i % CodesPerLine == CodesPerLine - 1 || i == shown - 1 ? "\n" : "");
+        }
+    }
+
+    const FileBytes& file_;
+    const GameFileHeader header_;
+    std::ostream& out_;
+};
+
+} // namespace
+
+void DumpDataFile(const std::vector<uint8_t>& bytes, const std::string& fileName,
+                  std::ostream& out) {
+    const FileBytes file(bytes);
+    Dumper(file, out).Dump(fileName);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "level/GameFileFormat.h"
+
+#include <cstdint>
+#include <vector>
+
+// Everything arcade.dat holds, without its layout: the compiler decides where each part lies.
+struct LevelSet {
+    std::vector<std::vector<ScriptInstr>> levels; // level 1 first, records in file order
+    std::vector<int32_t> forbiddenCodes;          // the radio conversations' forbidden codes
+    int32_t reserved = 0;                         // the header field the game never reads
+};
+
+// Limits the game itself sets: its level number, instruction counts and code loops are 16-bit.
+constexpr int MaxLevelNumber = 32767;
+constexpr int MaxLevelInstructions = 32767;
+constexpr int MaxForbiddenCodes = 32767;
