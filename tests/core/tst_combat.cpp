@@ -1,0 +1,145 @@
+#include "Fakes.h"
+#include "core/Combat.h"
+#include "core/Enemy.h"
+#include "core/GameStart.h"
+
+#include <QtTest>
+
+namespace {
+
+struct Armed : TestGame {
+    Armed() { StartGame(game); }
+
+    const Sprite& Laser(int slot, bool player = true) {
+        return player ? world.sprites.img_plLaser(slot) : world.sprites.img_enLaser(slot);
+    }
+    // An enemy of this kind in slot 1, its sprite at this Left.
+    void Enemy(int16_t kind, float left) {
+        world.SpawnCount = 1;
+        SpawnEnemy(world, world.Enemies(1), kind);
+        world.Enemies(1).image->Left = left;
+        world.Enemies(1).image->Top = 9000;
+    }
+};
+
+} // namespace
+
+// Firing, the laser slots, hits on ships and the destruction of enemies.
+class CombatTest : public QObject {
+    Q_OBJECT
+private slots:
+    void shipFiresFromItsBottomCentre_data() {
+        QTest::addColumn<bool>("triple");
+        QTest::addColumn<QList<float>>("lefts");
+        QTest::newRow("single") << false << QList<float>{450};
+        QTest::newRow("triple shot") << true << QList<float>{450, 0, 900};
+    }
+    void shipFiresFromItsBottomCentre() {
+        QFETCH(bool, triple);
+        QFETCH(QList<float>, lefts);
+        Armed a;
+        a.world.sprites.Unit(0).Left = 0;
+        a.world.TripleShot = triple;
+        FireShot(a.game, ShipOfPlayer0, 0);
+        for (int i = 0; i < lefts.size(); ++i) {
+            const int slot = i + 1; // the first laser of a game takes slot 1
+            QCOMPARE(a.Laser(slot).Left, lefts[i]);
+            QCOMPARE(a.Laser(slot).Top, 200.f + 990);
+            QVERIFY(a.Laser(slot).Visible);
+            QVERIFY(a.world.Lasers(slot).active);
+            QCOMPARE(a.world.Lasers(slot).speed, int16_t(450));
+        }
+        QCOMPARE(int(a.world.main.LaserSlot), lefts.size());
+    }
+
+    void enemiesFireFromTheirTopEdge_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QList<float>>("lefts");
+        QTest::newRow("kind 2 fires from both edges") << 2 << QList<float>{0, 900};
+        QTest::newRow("kind 0 fires from its centre") << 0 << QList<float>{375};
+        // 1575 / 2 = 787.5 rounds to the even 788.
+        QTest::newRow("kind 4 fires from its centre") << 4 << QList<float>{788};
+    }
+    void enemiesFireFromTheirTopEdge() {
+        QFETCH(int, kind);
+        QFETCH(QList<float>, lefts);
+        Armed a;
+        a.Enemy(static_cast<int16_t>(kind), 0);
+        FireShot(a.game, EnemyShooter, 1);
+        for (int i = 0; i < lefts.size(); ++i) {
+            QCOMPARE(a.Laser(i + 1, false).Left, lefts[i]);
+            QCOMPARE(a.Laser(i + 1, false).Top, 9000.f);
+            QCOMPARE(a.world.Lasers(i + 1).speed, int16_t(-400));
+        }
+        QVERIFY(!a.world.sprites.img_enLaser.IsLoaded(lefts.size() + 1));
+    }
+
+    void unknownShooterDoesNothing() {
+        Armed a;
+        FireShot(a.game, 3, 0);
+        QCOMPARE(a.world.main.LaserSlot, int16_t(0));
+    }
+
+    void laserSlotWrapsAfterTheLastAndDropsTheShot() {
+        Armed a;
+        a.world.main.LaserSlot = 15999;
+        a.world.TripleShot = true;
+        // Slot 16000 takes the first laser; slot 0 is always loaded, so the rest is dropped.
+        QVERIFY_THROWS_EXCEPTION(PlatformError, FireShot(a.game, ShipOfPlayer0, 0));
+        QVERIFY(a.world.Lasers(16000).active);
+        QVERIFY(!a.world.Lasers(0).active);
+        QCOMPARE(a.world.main.LaserSlot, int16_t(0));
+        QVERIFY(!a.world.sprites.img_plLaser.IsLoaded(1));
+        a.world.TripleShot = false;
+        FireShot(a.game, ShipOfPlayer0, 0);
+        QVERIFY(a.world.Lasers(1).active);
+    }
+
+    void hitOutcomeSwaysOrKills() {
+        Armed a;
+        a.world.Players(0).lives = 3;
+        a.world.sprites.Unit(0).Left = 1234.5f;
+        a.world.Players(0).swayPhase = 1.2f;
+        a.random.script = {0.3}; // Int(0.3 x 2) = 0: sway
+        PlayerHit(a.game, 0);
+        QVERIFY(a.world.Players(0).swaying && a.world.Players(0).alive);
+        QCOMPARE(a.world.main.SwayBaseX(0), int16_t(1234)); // rounded, ties to even
+        QCOMPARE(a.world.Players(0).swayPhase, 1.2f);       // keeps its last value
+        PlayerHit(a.game, 0); // a swaying ship dies at its next hit
+        QVERIFY(!a.world.Players(0).alive && !a.world.Players(0).swaying);
+        QCOMPARE(a.world.Players(0).lives, int16_t(2));
+    }
+
+    void networkGameIgnoresHitsOnTheRemoteShip() {
+        Armed a;
+        a.world.Mode.networkGame = true;
+        a.world.Players(1).alive = true;
+        a.world.Players(1).swaying = true;
+        PlayerHit(a.game, 1);
+        QVERIFY(a.world.Players(1).alive);
+    }
+
+    void deathPutsTheExplosionBehindTheShip() {
+        Armed a;
+        a.world.Players(1).lives = 3;
+        a.world.sprites.Unit(1).Left = 5000;
+        KillPlayer(a.game, 1);
+        const Sprite& explosion = a.world.sprites.img_plExpl(1);
+        QCOMPARE(explosion.Left, 5000.f);
+        QCOMPARE(explosion.Top, 200.f);
+        QVERIFY(explosion.Visible);
+        QVERIFY(explosion.z < a.world.sprites.Unit(1).z);
+        QCOMPARE(a.world.Players(1).respawnTicks, int16_t(0));
+    }
+
+    void shipDyingWithoutLivesIsParkedAboveTheTop() {
+        Armed a;
+        a.world.Players(0).lives = 0;
+        KillPlayer(a.game, 0);
+        QCOMPARE(a.world.Players(0).lives, int16_t(-1));
+        QCOMPARE(a.world.sprites.Unit(0).Top, -800.f);
+    }
+};
+
+QTEST_GUILESS_MAIN(CombatTest)
+#include "tst_combat.moc"

@@ -1,0 +1,184 @@
+#include "Fakes.h"
+#include "core/GameStart.h"
+#include "level/GameFile.h"
+#include "level/LevelFlow.h"
+#include "level/Scripts.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+namespace {
+
+// The 57-byte file: level 1 starts with three enemy kinds and ends at its 10th kill; level 2's
+// entry lies past the end of the file.
+std::string FiftySevenBytes() {
+    return HeaderBytes(50, 46, 1) + RecordBytes(StartSet(14, 3)) + RecordBytes(KillAdvance(10)) +
+           Int32LE(777) + Int32LE(24) + Int32LE(2);
+}
+
+std::vector<std::string> Boxes(const TestGame& t) { return t.boxes.shown; }
+
+} // namespace
+
+// Reading arcade.dat: the header and its check, the level table and records, the forbidden codes.
+class GameFileTest : public QObject {
+    Q_OBJECT
+private slots:
+    void fiftySevenByteFilePlaysItsFirstLevel() {
+        TestGame t;
+        t.WriteGameFile(FiftySevenBytes());
+        QCOMPARE(FiftySevenBytes().size(), size_t(57));
+        StartGame(t.game);
+        QCOMPARE(t.world.EnemyKinds, int16_t(3));
+        QCOMPARE(t.world.scripts.InitScriptCount, int16_t(1));
+        QCOMPARE(t.world.scripts.KillScriptCount, int16_t(1));
+        QCOMPARE(t.world.scripts.KillScripts(1).trigger, 10);
+        QCOMPARE(t.world.sound.ForbiddenCodes(1), 777);
+
+        t.world.Level = 2;
+        LoadLevelScripts(t.game);
+        QCOMPARE(t.world.scripts.InitScriptCount, int16_t(0));
+        QCOMPARE(t.world.scripts.KillScriptCount, int16_t(0));
+    }
+
+    void magicMustMatchExactly_data() {
+        QTest::addColumn<QByteArray>("magic");
+        QTest::newRow("seventh character not a blank") << QByteArray("KQGAMEX");
+        QTest::newRow("lower case") << QByteArray("kqgame ");
+        QTest::newRow("empty file") << QByteArray();
+        QTest::newRow("six bytes only") << QByteArray("KQGAME");
+    }
+    void magicMustMatchExactly() {
+        QFETCH(QByteArray, magic);
+        TestGame t;
+        // A seven-character magic keeps the rest of a good file; shorter ones are the whole file.
+        const std::string rest = magic.size() == 7 ? FiftySevenBytes().substr(7) : "";
+        t.WriteGameFile(magic.toStdString() + rest);
+        QVERIFY_THROWS_EXCEPTION(ProgramEnded, StartGame(t.game));
+        QCOMPARE(Boxes(t), std::vector<std::string>{"Corrupt game file!"});
+        QCOMPARE(t.program.endedWith, 1);
+        QVERIFY(t.wndMain.visible); // the game window is already up
+    }
+
+    void missingFileIsCreatedEmptyAndRejected() {
+        TestGame t;
+        QFile::remove(t.folder.filePath("arcade.dat"));
+        QVERIFY_THROWS_EXCEPTION(ProgramEnded, StartGame(t.game));
+        QCOMPARE(Boxes(t), std::vector<std::string>{"Corrupt game file!"});
+        QCOMPARE(QFileInfo(t.folder.filePath("arcade.dat")).size(), 0);
+    }
+
+    void levelEntriesAreEightBytesApart() {
+        TestGame t;
+        // Levels 1 and 2 have nothing; level 3 holds one start instruction.
+        const std::string record = RecordBytes(StartSet(14, 5));
+        const int32_t table = GameFileHeaderSize + 1 + ScriptInstrSize;
+        t.WriteGameFile(HeaderBytes(table, 1, 1) + record + Int32LE(0) + Int32LE(0) + Int32LE(0) +
+                        Int32LE(0) + Int32LE(GameFileHeaderSize + 1) + Int32LE(1));
+        ReadGameFile(t.game, "arcade.dat");
+        t.world.Level = 3;
+        LoadLevelScripts(t.game);
+        QCOMPARE(t.world.scripts.InitScriptCount, int16_t(1));
+        QCOMPARE(t.world.scripts.InitScripts(1).value, 5);
+    }
+
+    void skippedRecordsLeaveTheRestReadable() {
+        TestGame t;
+        const ScriptInstr junk{0, 99, 0, 14, 2};
+        const ScriptInstr strange{200, 1, 0, 14, 2};
+        t.WriteGameFile(GameFileBytes({{junk, StartSet(14, 4), strange, KillAdvance(3)}}));
+        ReadGameFile(t.game, "arcade.dat");
+        t.world.Level = 1;
+        LoadLevelScripts(t.game);
+        QCOMPARE(t.world.scripts.InitScriptCount, int16_t(1));
+        QCOMPARE(t.world.scripts.InitScripts(1).value, 4);
+        QCOMPARE(t.world.scripts.KillScriptCount, int16_t(1));
+        QCOMPARE(t.world.scripts.KillScripts(1).trigger, 3);
+    }
+
+    void positionsBelowOneReadOnFromWhereTheFileStands() {
+        TestGame t;
+        // levelTableOffset 0: the entry is read at position 1, from the magic's own bytes; its
+        // offset points far past the end, so every record reads as zeros and is skipped.
+        std::string bytes = HeaderBytes(0, 1, 1);
+        t.WriteGameFile(bytes);
+        ReadGameFile(t.game, "arcade.dat");
+        t.world.Level = 1;
+        LoadLevelScripts(t.game);
+        QCOMPARE(t.world.scripts.InitScriptCount, int16_t(0));
+
+        // instrOffset 0 in a real entry: the records follow the entry itself.
+        const std::string entryThenRecord =
+            Int32LE(0) + Int32LE(1) + RecordBytes(StartSet(13, 1));
+        t.WriteGameFile(HeaderBytes(GameFileHeaderSize + 1, 1, 1) + entryThenRecord);
+        ReadGameFile(t.game, "arcade.dat");
+        LoadLevelScripts(t.game);
+        QCOMPARE(t.world.scripts.InitScriptCount, int16_t(1));
+        QCOMPARE(int(t.world.scripts.InitScripts(1).variable), 13);
+    }
+
+    void levelTablePastTheEndGivesNoInstructions() {
+        TestGame t;
+        t.WriteGameFile(HeaderBytes(1000000, 1, 1));
+        ReadGameFile(t.game, "arcade.dat");
+        t.world.Level = 1;
+        LoadLevelScripts(t.game);
+        QCOMPARE(t.world.scripts.InitScriptCount, int16_t(0));
+        QCOMPARE(t.world.scripts.InitScripts(1).kind, uint8_t(0)); // one zeroed entry
+    }
+
+    void hugeInstructionCountFinishesAtOnce() {
+        TestGame t;
+        t.WriteGameFile(HeaderBytes(24, 1, 1) + Int32LE(32) + Int32LE(2000000000) +
+                        RecordBytes(StartSet(14, 2)));
+        ReadGameFile(t.game, "arcade.dat");
+        t.world.Level = 1;
+        QElapsedTimer clock;
+        clock.start();
+        LoadLevelScripts(t.game);
+        QVERIFY2(clock.elapsed() < 5000, "reading a level must never hang");
+        QCOMPARE(t.world.scripts.InitScriptCount, int16_t(1)); // the rest reads as zeros
+    }
+
+    void forbiddenCodesMustBeReadable_data() {
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("no codes") << 46 << 0 << "0 forbidden";
+        QTest::newRow("negative count") << 46 << -5 << "-5 forbidden";
+        QTest::newRow("more than 32767") << 46 << 32768 << "32768 forbidden";
+        QTest::newRow("offset below 1") << 0 << 1 << "position 0";
+    }
+    void forbiddenCodesMustBeReadable() {
+        QFETCH(int, offset);
+        QFETCH(int, count);
+        QFETCH(QString, named);
+        TestGame t;
+        std::string bytes = FiftySevenBytes();
+        bytes.replace(15, 8, Int32LE(offset) + Int32LE(count));
+        t.WriteGameFile(bytes);
+        try {
+            StartGame(t.game);
+            QFAIL("the game must not start");
+        } catch (const GameError& error) {
+            QVERIFY2(QString(error.what()).contains(named), error.what());
+        }
+        QVERIFY(!t.MainAutomation.enabled);
+    }
+
+    void forbiddenCodesPastTheEndReadAsZero() {
+        TestGame t;
+        std::string bytes = FiftySevenBytes();
+        bytes.replace(19, 4, Int32LE(4)); // four codes from position 46: three in the file
+        t.WriteGameFile(bytes);
+        StartGame(t.game);
+        QCOMPARE(t.world.sound.ForbiddenCodes(1), 777);
+        QCOMPARE(t.world.sound.ForbiddenCodes(2), 24); // the level entry's bytes
+        QCOMPARE(t.world.sound.ForbiddenCodes(3), 2);
+        QCOMPARE(t.world.sound.ForbiddenCodes(4), 0);
+        QCOMPARE(t.world.sound.Conversation.optionsPerStep[3], int16_t(6));
+    }
+};
+
+QTEST_GUILESS_MAIN(GameFileTest)
+#include "tst_gamefile.moc"
