@@ -19,5 +19,5 @@ Orvane::Orvane() {
 void Orvane::Start() {
     wndStartup_ = std::make_unique<WndStartup>(game_, browser_);
     game_.wndStartup = wndStartup_.get();
-    wndStartup_->show();
+    wndStartup_->Show();
 }

@@ -47,6 +47,12 @@ WndStartup::WndStartup(Game& game, Browser& browser)
     FillScreen();
 }
 
+void WndStartup::Show() {
+    show();
+    raise();
+    activateWindow(); // the menu answers the keyboard at once, even without a window manager
+}
+
 void WndStartup::BuildMenus() {
     QMenu* mnuGame = menuBar()->addMenu("&Game");
     QMenu* mnuoptNew = mnuGame->addMenu("&New");

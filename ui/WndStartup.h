@@ -18,7 +18,7 @@ class WndStartup : public QMainWindow, public StartupView {
 public:
     WndStartup(Game& game, Browser& browser);
 
-    void Show() override { show(); }
+    void Show() override;
 
     // The menu entries, by their names in the game.
     QAction* mi_Standalone_1PL = nullptr;
