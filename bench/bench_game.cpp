@@ -1,0 +1,234 @@
+// How long the game takes for one tick, for clearing a level and for painting a frame, on battle
+// scenes that stay the same from one iteration to the next. Built with the tests, run by hand:
+//   build/bench/bench_game
+
+#include "Fakes.h"
+#include "core/Combat.h"
+#include "core/Enemy.h"
+#include "core/Tick.h"
+#include "level/LevelFlow.h"
+#include "platform/ScenePainter.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+constexpr double TwipsPerPixel = 15; // 96 DPI
+constexpr int FrameWidth = 1920;
+constexpr int FrameHeight = 1080;
+
+// Where the scene's sprites start, in twips on the 28800 x 16200 screen of the fakes. Enemies keep
+// to the left part and player lasers to the right part, so no laser ever hits an enemy; enemy
+// lasers keep clear of the ship's column on the left. In 30 ticks a player laser (+450 a tick)
+// and an enemy laser (-400) both stay on the screen, so rewinding them that often keeps every
+// sprite in play.
+constexpr int EnemyAreaWidth = 19000;
+constexpr int EnemyTopFrom = 2000, EnemyTopSpan = 13000;
+constexpr int PlayerLaserLeftFrom = 21000, PlayerLaserTopFrom = 1200;
+constexpr int EnemyLaserLeftFrom = 2000, EnemyLaserTopFrom = 14000;
+constexpr int LaserLeftSpan = 7600, LaserTopSpan = 1000;
+constexpr int TicksBetweenRewinds = 30;
+
+struct BattleSize {
+    int enemies;      // slots 1..enemies, all alive, visible and standing still
+    int playerLasers; // the first laser slots from 1 on; all 16001 slots end with slot 0
+    int enemyLasers;  // the slots after the player lasers
+    bool explosions;  // every enemy also has its explosion sprite loaded
+};
+
+// A single-player game in the middle of a level, wired to the fakes of the tests.
+class Battle {
+public:
+    explicit Battle(BattleSize size) : size_(size) {
+        World& w = world();
+        w.Mode = GameMode{};
+        w.Players(0).alive = true;
+        w.Players(0).inGame = true;
+        w.Players(0).lives = 3;
+        w.main.vbPi = 3.14159265358979;
+        w.EnemiesFire = false; // a firing enemy would add lasers on every tick
+        w.EnemyKinds = EnemyKindCount;
+        w.FirstLiveEnemy = 1;
+        InitEnemyHitPoints(w);
+        test_.MainAutomation.enabled = true;
+        Populate();
+    }
+
+    World& world() { return test_.world; }
+    Game& game() { return test_.game; }
+
+    // Loads and places every sprite of the scene; its slots must be empty.
+    void Populate() {
+        for (int i = 1; i <= size_.enemies; ++i)
+            PlaceEnemy(i);
+        world().SpawnCount = static_cast<int16_t>(size_.enemies);
+        for (int n = 1; n <= LaserCount(); ++n)
+            LoadLaser(n);
+        Rewind();
+    }
+
+    // Puts every laser back on its starting row.
+    void Rewind() {
+        for (int n = 1; n <= LaserCount(); ++n) {
+            const int top = IsPlayerLaser(n) ? PlayerLaserTopFrom : EnemyLaserTopFrom;
+            world().Lasers(LaserSlot(n)).image->Top =
+                static_cast<float>(top + n * 53 % LaserTopSpan);
+        }
+    }
+
+    // Why a scene did not stay as it was built, or empty when it did.
+    std::string Drift() {
+        World& w = world();
+        if (!w.Players(0).alive || w.Players(0).swaying)
+            return "the ship was hit";
+        if (w.KillCount != 0 || w.SpawnCount != size_.enemies)
+            return "enemies were destroyed or spawned";
+        for (int n = 1; n <= LaserCount(); ++n)
+            if (!w.Lasers(LaserSlot(n)).active)
+                return "a laser hit or left the screen";
+        return {};
+    }
+
+private:
+    int LaserCount() const { return size_.playerLasers + size_.enemyLasers; }
+    bool IsPlayerLaser(int n) const { return n <= size_.playerLasers; }
+    static int LaserSlot(int n) { return n % LaserSlots; }
+
+    void PlaceEnemy(int i) {
+        World& w = world();
+        EnemyRec& enemy = w.Enemies(i);
+        w.SpawnCount = static_cast<int16_t>(i); // SpawnEnemy loads the slot SpawnCount names
+        SpawnEnemy(w, enemy, static_cast<int16_t>(i % EnemyKindCount));
+        enemy.alive = enemy.shown = true;
+        enemy.done = false;
+        enemy.speed = 0;
+        Sprite& sprite = enemy.image.get();
+        sprite.Left = static_cast<float>(i * 1913 % EnemyAreaWidth);
+        sprite.Top = static_cast<float>(EnemyTopFrom + i * 2671 % EnemyTopSpan);
+        sprite.Visible = true;
+        enemy.exploded = size_.explosions;
+        if (size_.explosions)
+            w.sprites.img_enExpl.Load(i);
+    }
+
+    void LoadLaser(int n) {
+        World& w = world();
+        const bool player = IsPlayerLaser(n);
+        SpritePool& pool = player ? w.sprites.img_plLaser : w.sprites.img_enLaser;
+        const int slot = LaserSlot(n);
+        if (slot != 0) // element 0 is laid out with the window and always loaded
+            pool.Load(slot);
+        Sprite& sprite = pool(slot);
+        sprite.Left = static_cast<float>((player ? PlayerLaserLeftFrom : EnemyLaserLeftFrom) +
+                                         n * 37 % LaserLeftSpan);
+        sprite.Visible = true;
+        LaserRec& laser = w.Lasers(slot);
+        laser.active = true;
+        laser.speed = player ? PlayerLaserSpeed : EnemyLaserSpeed;
+        laser.image = SpriteRef{&pool, slot};
+    }
+
+    BattleSize size_;
+    TestGame test_;
+};
+
+std::string Describe(const BattleSize& size) {
+    return std::to_string(size.enemies) + " enemies, " + std::to_string(size.playerLasers) +
+           " player + " + std::to_string(size.enemyLasers) + " enemy lasers";
+}
+
+// Ticks a scene that no tick changes: enemies stand still and no laser hits, so the spawn beat
+// is held off and the lasers are rewound, untimed, before they could leave the screen.
+void RunTicks(benchmark::State& state, const BattleSize& size) {
+    Battle battle(size);
+    int ticksSinceRewind = 0;
+    for (auto _ : state) {
+        if (++ticksSinceRewind == TicksBetweenRewinds) {
+            state.PauseTiming();
+            battle.Rewind();
+            ticksSinceRewind = 0;
+            state.ResumeTiming();
+        }
+        battle.world().main.TickCount = 0;
+        GameTick(battle.game());
+    }
+    if (const std::string drift = battle.Drift(); !drift.empty())
+        state.SkipWithError(drift.c_str());
+    state.SetLabel(Describe(size));
+}
+
+void BM_TickHeavy(benchmark::State& state) { RunTicks(state, {60, 150, 50, false}); }
+
+// Player lasers in every slot: each one is tested against every enemy of the level.
+void BM_TickWorstCase(benchmark::State& state) {
+    RunTicks(state, {MaxSpawnsPerLevel, LaserSlots, 0, false});
+}
+
+const BattleSize FullLevel{MaxSpawnsPerLevel, LaserSlots / 2, LaserSlots - LaserSlots / 2, true};
+
+void BM_ClearLevel(benchmark::State& state) {
+    Battle battle(FullLevel);
+    for (auto _ : state) {
+        ClearLevel(battle.world());
+        state.PauseTiming();
+        battle.Populate();
+        state.ResumeTiming();
+    }
+    state.SetLabel(Describe(FullLevel) + ", explosions");
+}
+
+// Starting a level clears it again although the last one ended cleared.
+void BM_ClearLevelEmpty(benchmark::State& state) {
+    Battle battle(FullLevel);
+    ClearLevel(battle.world());
+    for (auto _ : state)
+        ClearLevel(battle.world());
+}
+
+// As the game window paints itself: black, the backdrop at its natural size, then the sprites.
+void PaintFrame(QImage& frame, const Scene& scene, PictureCache& pictures) {
+    QPainter painter(&frame);
+    painter.fillRect(frame.rect(), Qt::black);
+    painter.drawPixmap(0, 0, pictures.Natural(":/art/background.svg"));
+    PaintScene(painter, scene, pictures, TwipsPerPixel);
+}
+
+void BM_PaintFrame(benchmark::State& state) {
+    const BattleSize size{MaxSpawnsPerLevel, 1000, 1000, false};
+    Battle battle(size);
+    const Scene& scene = battle.world().sprites.scene;
+    QImage frame(FrameWidth, FrameHeight, QImage::Format_ARGB32_Premultiplied);
+    PictureCache pictures;
+    PaintFrame(frame, scene, pictures); // renders every picture once, as the first frame does
+    for (auto _ : state) {
+        PaintFrame(frame, scene, pictures);
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+    state.SetLabel(Describe(size) + ", 1920x1080");
+}
+
+} // namespace
+
+BENCHMARK(BM_TickHeavy);
+BENCHMARK(BM_TickWorstCase)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClearLevel);
+BENCHMARK(BM_ClearLevelEmpty);
+BENCHMARK(BM_PaintFrame)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    // Pixmaps need a GUI application, which needs no display when painting offscreen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
