@@ -2,6 +2,7 @@
 
 #include "core/Combat.h"
 #include "core/Enemy.h"
+#include "core/LaserTargets.h"
 #include "core/Randomizer.h"
 #include "platform/Checked16.h"
 #include "platform/GameError.h"
@@ -167,62 +168,54 @@ void EnemyPass(Game& game) {
         Try([&] { MoveEnemy(game, j); });
 }
 
-// What the laser pass needs of one unretired enemy. Tests outnumber hits by far, so the boxes are
-// read once per tick and again only after a destroyed enemy may have changed the world.
-struct Target {
-    bool visible = false; // loaded and visible: an enemy without a sprite is never hit
-    float top = 0, left = 0, right = 0;
+// The box of a laser, copied out so the hot loop below keeps it in registers.
+struct Beam {
+    bool loaded = false;
+    float bottom = 0, left = 0, right = 0;
 };
 
-class Targets {
-public:
-    explicit Targets(World& world) : world_(world) { Refresh(); }
+Beam BeamOf(const LaserRec& laser) {
+    const Sprite* sprite = laser.image.Find();
+    if (!sprite)
+        return {};
+    return {true, sprite->Top + sprite->Height, sprite->Left, sprite->Left + sprite->Width};
+}
 
-    void Refresh() {
-        first_ = world_.FirstLiveEnemy;
-        last_ = world_.SpawnCount;
-        for (int i = std::max(first_, 0); i <= last_ && i < EnemySlots; ++i) {
-            const Sprite* sprite = world_.Enemies(i).image.Find();
-            Target& target = targets_[static_cast<size_t>(i)];
-            target.visible = sprite && sprite->Visible;
-            if (target.visible)
-                target = {true, sprite->Top, sprite->Left, sprite->Left + sprite->Width};
+// One hit point off enemy i; true when that destroyed it, which may have ended the level.
+bool HitEnemy(Game& game, int i, LaserRec& laser) {
+    EnemyRec& enemy = game.world.Enemies(i);
+    bool destroyed = false;
+    Try([&] {
+        enemy.hitPoints = Add16(enemy.hitPoints, -1);
+        if (enemy.hitPoints == 0) {
+            destroyed = true;
+            DestroyEnemy(game, i);
         }
-    }
-    int First() const { return std::max(first_, 0); }
-    int Last() const { return std::min(last_, EnemySlots - 1); }
-    const Target& operator[](int i) const { return targets_[static_cast<size_t>(i)]; }
-
-private:
-    World& world_;
-    int first_ = 0, last_ = -1;
-    std::array<Target, EnemySlots> targets_{};
-};
+    });
+    Try([&] { laser.image->Visible = false; });
+    laser.active = false;
+    return destroyed;
+}
 
 // A player laser takes a hit point from every visible enemy it overlaps in this tick.
-void HitEnemies(Game& game, int s, Targets& targets) {
-    World& world = game.world;
-    LaserRec& laser = world.Lasers(s);
-    const Sprite* beam = laser.image.Find();
-    for (int i = targets.First(); beam && i <= targets.Last(); ++i) {
-        const Target& target = targets[i];
-        if (!target.visible || !(target.top < beam->Top + beam->Height) ||
-            !(target.left < beam->Left) || !(beam->Left + beam->Width < target.right))
+void HitEnemies(Game& game, int s, LaserTargets& targets) {
+    LaserRec& laser = game.world.Lasers(s);
+    Beam beam = BeamOf(laser);
+    int column = targets.ColumnOf(beam.left);
+    for (int n = 0; beam.loaded && n < targets.CountIn(column); ++n) {
+        const int i = targets.SlotIn(column, n);
+        const LaserTargets::Target& target = targets[i];
+        if (!(target.top < beam.bottom) || !(target.left < beam.left) ||
+            !(beam.right < target.right))
             continue;
-        EnemyRec& enemy = world.Enemies(i);
-        bool destroyed = false;
-        Try([&] {
-            enemy.hitPoints = Add16(enemy.hitPoints, -1);
-            if (enemy.hitPoints == 0) {
-                destroyed = true;
-                DestroyEnemy(game, i);
-            }
-        });
-        Try([&] { laser.image->Visible = false; });
-        laser.active = false;
-        if (destroyed) { // the kill may have ended the level and cleared every sprite
+        if (HitEnemy(game, i, laser)) {
+            // The kill may have cleared the level: read the world again and go on after slot i.
             targets.Refresh();
-            beam = laser.image.Find();
+            beam = BeamOf(laser);
+            column = targets.ColumnOf(beam.left);
+            n = -1;
+            while (n + 1 < targets.CountIn(column) && targets.SlotIn(column, n + 1) <= i)
+                ++n;
         }
     }
 }
@@ -258,7 +251,7 @@ void MoveLaser(Game& game, int s) {
 
 void LaserPass(Game& game) {
     World& world = game.world;
-    Targets targets(world);
+    LaserTargets targets(world, game.screen->Width());
     for (int s = 0; s < LaserSlots; ++s) {
         LaserRec& laser = world.Lasers(s);
         if (!laser.active)

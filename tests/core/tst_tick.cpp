@@ -1,5 +1,6 @@
 #include "Fakes.h"
 #include "core/Combat.h"
+#include "core/Enemy.h"
 #include "core/GameStart.h"
 #include "core/Tick.h"
 #include "level/LevelFlow.h"
@@ -208,6 +209,30 @@ private slots:
         QVERIFY(!p.world.Lasers(1).active);
         QVERIFY(!p.world.sprites.img_plLaser(1).Visible);
         QVERIFY(p.world.sprites.img_plLaser.IsLoaded(1)); // stays loaded until the level is cleared
+    }
+
+    void wideEnemyIsHitWhereverAcrossItTheLaserFlies_data() {
+        QTest::addColumn<float>("laserLeft");
+        QTest::addColumn<int>("hitPoints");
+        QTest::newRow("near its left edge") << 1700.f << 7;
+        QTest::newRow("near its right edge") << 3149.f << 7;
+        QTest::newRow("sticking out past its right edge") << 3150.f << 8;
+        QTest::newRow("on its left edge") << 1650.f << 8;
+    }
+    void wideEnemyIsHitWhereverAcrossItTheLaserFlies() {
+        QFETCH(float, laserLeft);
+        QFETCH(int, hitPoints);
+        Playing p;
+        p.world.SpawnCount = 1;
+        p.world.EnemyHitPoints(4) = 8;
+        SpawnEnemy(p.world, p.world.Enemies(1), 4); // 1575 twips wide, across several columns
+        Sprite& enemy = p.EnemySprite(1);
+        enemy.Left = 1650;
+        enemy.Top = 8000;
+        enemy.Visible = true;
+        SpawnPlayerLaser(p.world, static_cast<int16_t>(laserLeft), 8200);
+        p.Ticks(1);
+        QCOMPARE(p.world.Enemies(1).hitPoints, int16_t(hitPoints));
     }
 
     void lastHitPointDestroysAndTheExplosionEndsTenTicksLater() {
