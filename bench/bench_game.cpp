@@ -13,7 +13,6 @@
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
-
 #include <string>
 
 namespace {
@@ -162,7 +161,9 @@ void RunTicks(benchmark::State& state, const BattleSize& size) {
     state.SetLabel(Describe(size));
 }
 
-void BM_TickHeavy(benchmark::State& state) { RunTicks(state, {60, 150, 50, false}); }
+void BM_TickHeavy(benchmark::State& state) {
+    RunTicks(state, {60, 150, 50, false});
+}
 
 // Player lasers in every slot: each one is tested against every enemy of the level.
 void BM_TickWorstCase(benchmark::State& state) {

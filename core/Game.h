@@ -32,4 +32,6 @@ struct Game {
 };
 
 // The game window's tick is running.
-inline bool TickEnabled(const Game& game) { return game.MainAutomation->Enabled(); }
+inline bool TickEnabled(const Game& game) {
+    return game.MainAutomation->Enabled();
+}

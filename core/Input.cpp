@@ -8,7 +8,9 @@
 
 namespace {
 
-int MousePlayer(const World& world) { return world.Mode.twoPlayersOneComputer ? 1 : 0; }
+int MousePlayer(const World& world) {
+    return world.Mode.twoPlayersOneComputer ? 1 : 0;
+}
 
 bool CanSteer(const Game& game, int k) {
     return TickEnabled(game) && game.world.Players(k).alive;
@@ -89,15 +91,24 @@ bool TypedCode(Game& game, const char* code, void (*action)(Game&)) {
 
 void KeyDown(Game& game, int keyCode) {
     switch (keyCode) {
-    case KeyEscape: LeaveToStartup(game); break;
-    case KeyP: ShowPause(game); break;
+    case KeyEscape:
+        LeaveToStartup(game);
+        break;
+    case KeyP:
+        ShowPause(game);
+        break;
     case KeyEnter:
         if (CanSteer(game, 0))
             Fire(game, 0);
         break;
-    case KeyLeft: MoveWithArrow(game, -ShipStep); break;
-    case KeyRight: MoveWithArrow(game, ShipStep); break;
-    default: break;
+    case KeyLeft:
+        MoveWithArrow(game, -ShipStep);
+        break;
+    case KeyRight:
+        MoveWithArrow(game, ShipStep);
+        break;
+    default:
+        break;
     }
 }
 

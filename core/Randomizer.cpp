@@ -12,4 +12,6 @@ void BuildSpawnTable(World& world, Random& random) {
     }
 }
 
-int DrawInt(Random& random, int n) { return static_cast<int>(std::floor(random.Next() * n)); }
+int DrawInt(Random& random, int n) {
+    return static_cast<int>(std::floor(random.Next() * n));
+}

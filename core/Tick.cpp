@@ -19,7 +19,9 @@ constexpr int EnemyExplosionTicks = 10;
 constexpr double SwayAmplitude = 900;
 
 // Runs one statement of the tick; a failure skips just that statement.
-template <class Statement> void Try(Statement&& statement) { IgnoreFailure(statement); }
+template <class Statement> void Try(Statement&& statement) {
+    IgnoreFailure(statement);
+}
 
 void CountTick(World& world) {
     Try([&] { world.main.TickCount = Add16(world.main.TickCount, 1); });

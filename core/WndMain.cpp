@@ -22,12 +22,18 @@ QCursor GamePointer(PictureCache& pictures) {
 int GameKeyCode(int qtKey) {
     switch (qtKey) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: return KeyEnter;
-    case Qt::Key_Escape: return KeyEscape;
-    case Qt::Key_Left: return KeyLeft;
-    case Qt::Key_Right: return KeyRight;
-    case Qt::Key_P: return KeyP;
-    default: return 0;
+    case Qt::Key_Enter:
+        return KeyEnter;
+    case Qt::Key_Escape:
+        return KeyEscape;
+    case Qt::Key_Left:
+        return KeyLeft;
+    case Qt::Key_Right:
+        return KeyRight;
+    case Qt::Key_P:
+        return KeyP;
+    default:
+        return 0;
     }
 }
 
@@ -50,9 +56,13 @@ void WndMain::Show() {
     activateWindow();
 }
 
-void WndMain::Hide() { hide(); }
+void WndMain::Hide() {
+    hide();
+}
 
-void WndMain::SetEnabled(bool enabled) { setEnabled(enabled); }
+void WndMain::SetEnabled(bool enabled) {
+    setEnabled(enabled);
+}
 
 void WndMain::CoverScreen() {
     // Without a window manager a full-screen request alone leaves a default-sized window.

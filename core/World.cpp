@@ -36,11 +36,17 @@ GameSprites::GameSprites()
 
 SpritePool& GameSprites::EnemyPool(int kind) {
     switch (kind) {
-    case 0: return picEnemy1;
-    case 1: return picEnemy2;
-    case 2: return picEnemy3;
-    case 3: return picEnemy4;
-    case 4: return picEnemy5;
-    default: throw PlatformError("No sprite pool for enemy kind " + std::to_string(kind));
+    case 0:
+        return picEnemy1;
+    case 1:
+        return picEnemy2;
+    case 2:
+        return picEnemy3;
+    case 3:
+        return picEnemy4;
+    case 4:
+        return picEnemy5;
+    default:
+        throw PlatformError("No sprite pool for enemy kind " + std::to_string(kind));
     }
 }

@@ -52,7 +52,7 @@ struct SpawnRec {
     int16_t speed = 0;
 };
 
-constexpr int EnemySlots = 501;  // Enemies(0..500); slot 0 is never spawned
+constexpr int EnemySlots = 501;   // Enemies(0..500); slot 0 is never spawned
 constexpr int LaserSlots = 16001; // Lasers(0..16000)
 constexpr int EnemyKindCount = 5;
 
@@ -63,12 +63,12 @@ struct GameSprites {
     GameSprites& operator=(const GameSprites&) = delete;
 
     Scene scene;
-    SpritePool Unit;       // the two ships, both laid out
-    SpritePool picEnemy1;  // enemy kind 0
-    SpritePool picEnemy2;  // kind 1
-    SpritePool picEnemy3;  // kind 2
-    SpritePool picEnemy4;  // kind 3
-    SpritePool picEnemy5;  // kind 4
+    SpritePool Unit;      // the two ships, both laid out
+    SpritePool picEnemy1; // enemy kind 0
+    SpritePool picEnemy2; // kind 1
+    SpritePool picEnemy3; // kind 2
+    SpritePool picEnemy4; // kind 3
+    SpritePool picEnemy5; // kind 4
     SpritePool img_plLaser;
     SpritePool img_enLaser;
     SpritePool img_plExpl; // explosion of each ship, both laid out

@@ -20,7 +20,9 @@ ScriptInstr ReadInstruction(ByteFile& file) {
 
 } // namespace
 
-std::string GameFilePath(const Game& game) { return ProgramPath(*game.program, "\\arcade.dat"); }
+std::string GameFilePath(const Game& game) {
+    return ProgramPath(*game.program, "\\arcade.dat");
+}
 
 void ReadGameFile(Game& game, const std::string& fileName) {
     GameFileHeader header;

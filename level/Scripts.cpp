@@ -58,18 +58,29 @@ void SetScriptVar(Game& game, int16_t number, int32_t value) {
         return;
     }
     switch (number) {
-    case ScriptVar10Number: world.scripts.ScriptVar10 = ToInt16(value); break;
-    case KillCountVariable: world.KillCount = ToInt16(value); break;
-    case EnemiesFireVariable: world.EnemiesFire = value != 0; break;
-    case EnemyKindsVariable: world.EnemyKinds = ToInt16(value); break;
-    case TripleShotVariable: world.TripleShot = value != 0; break;
+    case ScriptVar10Number:
+        world.scripts.ScriptVar10 = ToInt16(value);
+        break;
+    case KillCountVariable:
+        world.KillCount = ToInt16(value);
+        break;
+    case EnemiesFireVariable:
+        world.EnemiesFire = value != 0;
+        break;
+    case EnemyKindsVariable:
+        world.EnemyKinds = ToInt16(value);
+        break;
+    case TripleShotVariable:
+        world.TripleShot = value != 0;
+        break;
     case LivesVariable: {
         const int16_t lives = ToInt16(value);
         world.Players(0).lives = lives;
         world.Players(1).lives = lives;
         break;
     }
-    default: break; // numbers without a variable change nothing
+    default:
+        break; // numbers without a variable change nothing
     }
 }
 

@@ -8,7 +8,7 @@
 
 // Numbers of the script variables.
 enum ScriptVariable : int16_t {
-    LastScriptFlag = 9,   // 0..9: flags, stored and read by nothing
+    LastScriptFlag = 9, // 0..9: flags, stored and read by nothing
     ScriptVar10Number = 10,
     KillCountVariable = 12,
     EnemiesFireVariable = 13,

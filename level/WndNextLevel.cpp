@@ -11,14 +11,15 @@ namespace {
 constexpr float WindowWidth = 4860; // twips
 constexpr float WindowHeight = 945;
 
-int Pixels(double twips) { return qRound(twips / TwipsPerPixel()); }
+int Pixels(double twips) {
+    return qRound(twips / TwipsPerPixel());
+}
 
 } // namespace
 
 WndNextLevel::WndNextLevel(Game& game)
-    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint),
-      game_(game), lblWelldone_(new QLabel(this)),
-      msgTimer_([this] { ResumeAfterInterlude(game_); }) {
+    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint), game_(game),
+      lblWelldone_(new QLabel(this)), msgTimer_([this] { ResumeAfterInterlude(game_); }) {
     setWindowTitle("Arcade game");
     setFixedSize(Pixels(WindowWidth), Pixels(WindowHeight));
     // The label reaches past the window's right and bottom edges and is cut off there.
@@ -35,10 +36,16 @@ void WndNextLevel::SetCaption(const std::string& text) {
     lblWelldone_->setText(QString::fromStdString(text));
 }
 
-float WndNextLevel::Width() const { return WindowWidth; }
-float WndNextLevel::Height() const { return WindowHeight; }
+float WndNextLevel::Width() const {
+    return WindowWidth;
+}
+float WndNextLevel::Height() const {
+    return WindowHeight;
+}
 
-void WndNextLevel::Move(float left, float top) { move(Pixels(left), Pixels(top)); }
+void WndNextLevel::Move(float left, float top) {
+    move(Pixels(left), Pixels(top));
+}
 
 void WndNextLevel::Show() {
     show();

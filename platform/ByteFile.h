@@ -12,7 +12,7 @@ public:
 
     void Seek(long long position); // position 1 is the first byte; below 1 fails
     uint8_t ReadByte();
-    int32_t ReadInt32(); // little-endian
+    int32_t ReadInt32();              // little-endian
     std::string ReadText(int length); // one character per byte
 
 private:

@@ -8,11 +8,17 @@
 // Rounds to the nearest integer, ties to even, as the game's integer conversion does.
 int16_t ToInt16(double value);
 int16_t ToInt16(long long value);
-inline int16_t ToInt16(int value) { return ToInt16(static_cast<long long>(value)); }
-inline int16_t ToInt16(float value) { return ToInt16(static_cast<double>(value)); }
+inline int16_t ToInt16(int value) {
+    return ToInt16(static_cast<long long>(value));
+}
+inline int16_t ToInt16(float value) {
+    return ToInt16(static_cast<double>(value));
+}
 
 // a + b in 16 bits.
-inline int16_t Add16(int16_t a, long long b) { return ToInt16(static_cast<long long>(a) + b); }
+inline int16_t Add16(int16_t a, long long b) {
+    return ToInt16(static_cast<long long>(a) + b);
+}
 
 // Int(): rounds down, in the range of a 32-bit integer or fails.
 int32_t IntFloor32(double value);

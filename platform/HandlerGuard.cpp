@@ -10,8 +10,12 @@ bool ending = false;
 int exitCode = 0;
 } // namespace
 
-bool ProgramEnding() { return ending; }
-int ProgramExitCode() { return exitCode; }
+bool ProgramEnding() {
+    return ending;
+}
+int ProgramExitCode() {
+    return exitCode;
+}
 
 void RequestProgramEnd(int code) {
     if (ending)

@@ -25,8 +25,8 @@ std::string FormatGeneral(double magnitude, int significant) {
 
 std::string NumberToText(long long value) {
     const bool negative = value < 0;
-    const unsigned long long magnitude =
-        negative ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    const unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(value)
+                                                  : static_cast<unsigned long long>(value);
     return WithSign(std::to_string(magnitude), negative);
 }
 

@@ -9,7 +9,9 @@
 std::string NumberToText(double value);
 std::string NumberToText(float value);
 std::string NumberToText(long long value);
-inline std::string NumberToText(int value) { return NumberToText(static_cast<long long>(value)); }
+inline std::string NumberToText(int value) {
+    return NumberToText(static_cast<long long>(value));
+}
 
 // Skips blanks, tabs and line feeds wherever they stand and reads the leading decimal number up
 // to the first character that cannot continue it; text without a number gives 0.

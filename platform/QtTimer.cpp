@@ -7,7 +7,9 @@ QtTimer::QtTimer(std::function<void()> handler) : handler_(std::move(handler)) {
     QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
 }
 
-void QtTimer::SetInterval(int milliseconds) { timer_.setInterval(milliseconds); }
+void QtTimer::SetInterval(int milliseconds) {
+    timer_.setInterval(milliseconds);
+}
 
 void QtTimer::SetEnabled(bool enabled) {
     if (enabled && !timer_.isActive())

@@ -28,15 +28,17 @@ struct Placed {
 } // namespace
 
 const QPixmap& PictureCache::At(const QString& source, QSize pixels) {
-    const QString key = source + '@' + QString::number(pixels.width()) + 'x' +
-                        QString::number(pixels.height());
+    const QString key =
+        source + '@' + QString::number(pixels.width()) + 'x' + QString::number(pixels.height());
     auto found = pixmaps_.find(key);
     if (found == pixmaps_.end())
         found = pixmaps_.insert(key, Render(source, pixels));
     return *found;
 }
 
-const QPixmap& PictureCache::Natural(const QString& source) { return At(source, QSize()); }
+const QPixmap& PictureCache::Natural(const QString& source) {
+    return At(source, QSize());
+}
 
 void PaintScene(QPainter& painter, const Scene& scene, PictureCache& pictures,
                 double twipsPerPixel) {

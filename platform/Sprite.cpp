@@ -67,7 +67,9 @@ void SpritePool::SetLook(int index, std::string picture) {
     sprite.look = static_cast<int>(pictures_.size()) - 1;
 }
 
-void SpritePool::SendToBack(int index) { (*this)(index).z = scene_.BackZ(); }
+void SpritePool::SendToBack(int index) {
+    (*this)(index).z = scene_.BackZ();
+}
 
 Sprite& SpriteRef::get() const {
     if (!pool)

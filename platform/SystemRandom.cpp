@@ -9,6 +9,6 @@ double SystemRandom::Next() {
 
 void SystemRandom::ReseedFromTime() {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    generator_.seed(static_cast<uint64_t>(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+    generator_.seed(
+        static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
 }

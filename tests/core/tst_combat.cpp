@@ -105,7 +105,7 @@ private slots:
         QVERIFY(a.world.Players(0).swaying && a.world.Players(0).alive);
         QCOMPARE(a.world.main.SwayBaseX(0), int16_t(1234)); // rounded, ties to even
         QCOMPARE(a.world.Players(0).swayPhase, 1.2f);       // keeps its last value
-        PlayerHit(a.game, 0); // a swaying ship dies at its next hit
+        PlayerHit(a.game, 0);                               // a swaying ship dies at its next hit
         QVERIFY(!a.world.Players(0).alive && !a.world.Players(0).swaying);
         QCOMPARE(a.world.Players(0).lives, int16_t(2));
     }

@@ -35,9 +35,9 @@ private slots:
         t.random.script = {0.7, 0.5, 0.999};
         BuildSpawnTable(t.world, t.random);
         const SpawnRec& first = t.world.SpawnTable(0);
-        QCOMPARE(first.kind, int16_t(2));     // Int(0.7 x 3)
-        QCOMPARE(first.x, int16_t(13875));    // Int(0.5 x 27750)
-        QCOMPARE(first.speed, int16_t(129));  // Int(80 + 0.999 x 50)
+        QCOMPARE(first.kind, int16_t(2));    // Int(0.7 x 3)
+        QCOMPARE(first.x, int16_t(13875));   // Int(0.5 x 27750)
+        QCOMPARE(first.speed, int16_t(129)); // Int(80 + 0.999 x 50)
         QCOMPARE(t.random.draws, 3 * EnemySlots);
     }
 

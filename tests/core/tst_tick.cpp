@@ -27,8 +27,9 @@ struct Playing : TestGame {
         world.SpawnCount = static_cast<int16_t>(std::max<int>(world.SpawnCount, slot));
         world.sprites.picEnemy1.Load(slot);
         EnemyRec& enemy = world.Enemies(slot);
-        enemy = EnemyRec{0, hitPoints, true, true, false, false, 0, 0,
-                         SpriteRef{&world.sprites.picEnemy1, slot}};
+        enemy = EnemyRec{0,    hitPoints, true,
+                         true, false,     false,
+                         0,    0,         SpriteRef{&world.sprites.picEnemy1, slot}};
         Sprite& sprite = EnemySprite(slot);
         sprite.Left = left;
         sprite.Top = top;
@@ -58,7 +59,7 @@ private slots:
         QCOMPARE(p.world.SpawnCount, int16_t(2));
         p.Ticks(10);
         QCOMPARE(p.EnemySprite(1).Top, ScreenHeight); // still waiting at the bottom edge
-        p.Ticks(1);                                  // the 33rd tick
+        p.Ticks(1);                                   // the 33rd tick
         QCOMPARE(p.world.SpawnCount, int16_t(3));
         for (int slot = 1; slot <= 3; ++slot) {
             QCOMPARE(p.EnemySprite(slot).Top, ScreenHeight - 105);

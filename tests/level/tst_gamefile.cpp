@@ -16,7 +16,9 @@ std::string FiftySevenBytes() {
            Int32LE(777) + Int32LE(24) + Int32LE(2);
 }
 
-std::vector<std::string> Boxes(const TestGame& t) { return t.boxes.shown; }
+std::vector<std::string> Boxes(const TestGame& t) {
+    return t.boxes.shown;
+}
 
 } // namespace
 
@@ -108,8 +110,7 @@ private slots:
         QCOMPARE(t.world.scripts.InitScriptCount, int16_t(0));
 
         // instrOffset 0 in a real entry: the records follow the entry itself.
-        const std::string entryThenRecord =
-            Int32LE(0) + Int32LE(1) + RecordBytes(StartSet(13, 1));
+        const std::string entryThenRecord = Int32LE(0) + Int32LE(1) + RecordBytes(StartSet(13, 1));
         t.WriteGameFile(HeaderBytes(GameFileHeaderSize + 1, 1, 1) + entryThenRecord);
         ReadGameFile(t.game, "arcade.dat");
         LoadLevelScripts(t.game);

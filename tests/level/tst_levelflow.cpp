@@ -143,8 +143,8 @@ private slots:
         InLevel l({{KillAdvance(1)}, {}});
         for (int slot = 1; slot <= 3; ++slot) {
             l.world.sprites.picEnemy1.Load(slot);
-            l.world.Enemies(slot) = EnemyRec{0, 1, true, true, false, false, 0, 0,
-                                             SpriteRef{&l.world.sprites.picEnemy1, slot}};
+            l.world.Enemies(slot) = EnemyRec{
+                0, 1, true, true, false, false, 0, 0, SpriteRef{&l.world.sprites.picEnemy1, slot}};
             Sprite& e = l.world.sprites.picEnemy1(slot);
             e.Left = 1000;
             e.Top = 8000;

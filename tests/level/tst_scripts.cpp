@@ -60,15 +60,18 @@ private slots:
         World& w = s.world;
         w.EnemiesFire = true; // so that "false" shows a change
         SetScriptVar(s.game, static_cast<int16_t>(number), value);
-        const std::map<QString, int> seen = {
-            {"flag0", w.scripts.ScriptFlags(0)}, {"flag9", w.scripts.ScriptFlags(9)},
-            {"var10", w.scripts.ScriptVar10},    {"kills", w.KillCount},
-            {"fire", w.EnemiesFire ? 1 : 0},     {"kinds", w.EnemyKinds},
-            {"triple", w.TripleShot},            {"lives", w.Players(1).lives}};
+        const std::map<QString, int> seen = {{"flag0", w.scripts.ScriptFlags(0)},
+                                             {"flag9", w.scripts.ScriptFlags(9)},
+                                             {"var10", w.scripts.ScriptVar10},
+                                             {"kills", w.KillCount},
+                                             {"fire", w.EnemiesFire ? 1 : 0},
+                                             {"kinds", w.EnemyKinds},
+                                             {"triple", w.TripleShot},
+                                             {"lives", w.Players(1).lives}};
         if (changed == "none") {
-            const std::map<QString, int> untouched = {
-                {"flag0", 0}, {"flag9", 0}, {"var10", 0}, {"kills", 0}, {"fire", 1},
-                {"kinds", 0}, {"triple", 0}, {"lives", 0}};
+            const std::map<QString, int> untouched = {{"flag0", 0},  {"flag9", 0}, {"var10", 0},
+                                                      {"kills", 0},  {"fire", 1},  {"kinds", 0},
+                                                      {"triple", 0}, {"lives", 0}};
             QCOMPARE(seen, untouched);
         } else {
             QCOMPARE(seen.at(changed), expected);

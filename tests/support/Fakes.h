@@ -10,12 +10,11 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <deque>
 #include <functional>
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Fakes of the platform's ports and the windows' views, and a fixture that wires a fresh world to

@@ -52,7 +52,7 @@ GameFileHeader ReadHeader(const FileBytes& file) {
 }
 
 class Dumper {
-  public:
+public:
     Dumper(const FileBytes& file, std::ostream& out)
         : file_(file), header_(ReadHeader(file)), out_(out) {}
 
@@ -62,7 +62,7 @@ class Dumper {
         PrintForbidden();
     }
 
-  private:
+private:
     // Comments wrap so that a dump reads like a hand-written source.
     void Comment(const std::string& text) {
         std::istringstream words(text);

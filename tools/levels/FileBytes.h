@@ -9,7 +9,7 @@
 // A data file read the way the game reads it: positions count from 1, and bytes past the end
 // read as 0.
 class FileBytes {
-  public:
+public:
     explicit FileBytes(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
 
     long long Size() const { return static_cast<long long>(bytes_.size()); }
@@ -40,6 +40,6 @@ class FileBytes {
 
     LevelEntry Entry(long long position) const { return {Int32(position), Int32(position + 4)}; }
 
-  private:
+private:
     const std::vector<uint8_t>& bytes_;
 };

@@ -28,7 +28,7 @@ std::vector<std::string> SplitWords(std::string text) {
 
 // The words of one source line, taken from left to right; every complaint names the line.
 class LineWords {
-  public:
+public:
     LineWords(std::vector<std::string> words, const std::string& fileName, int line)
         : words_(std::move(words)), fileName_(fileName), line_(line) {}
 
@@ -81,7 +81,7 @@ class LineWords {
         throw SourceError(fileName_, line_, message);
     }
 
-  private:
+private:
     std::vector<std::string> words_;
     size_t next_ = 0;
     const std::string& fileName_;
@@ -92,7 +92,7 @@ const char* const VariableNameList =
     "kill-count, enemies-fire, enemy-kinds, triple-shot, lives, flag0 to flag9, var10";
 
 class SourceParser {
-  public:
+public:
     explicit SourceParser(const std::string& fileName) : fileName_(fileName) {}
 
     LevelSet Parse(std::istream& source) {
@@ -107,7 +107,7 @@ class SourceParser {
         return std::move(levels_);
     }
 
-  private:
+private:
     void ParseLine(LineWords& words) {
         const std::string first = words.Take("a word");
         if (first == "level") {

@@ -8,11 +8,11 @@
 
 // A mistake in a level source, placed at its line: what() reads "file:line: message".
 class SourceError : public std::runtime_error {
-  public:
+public:
     SourceError(const std::string& fileName, int line, const std::string& message);
     int line() const { return line_; }
 
-  private:
+private:
     int line_;
 };
 
