@@ -34,11 +34,17 @@ constexpr int LaserLeftSpan = 7600, LaserTopSpan = 1000;
 constexpr int TicksBetweenRewinds = 30;
 
 struct BattleSize {
-    int enemies;      // slots 1..enemies, all alive, visible and standing still
-    int playerLasers; // the first laser slots from 1 on; all 16001 slots end with slot 0
-    int enemyLasers;  // the slots after the player lasers
-    bool explosions;  // every enemy also has its explosion sprite loaded
+    int enemies;          // slots 1..enemies, all alive, visible and standing still
+    int playerLasers;     // the first laser slots from 1 on; all 16001 slots end with slot 0
+    int enemyLasers;      // the slots after the player lasers
+    bool explosions;      // every enemy also has its explosion sprite loaded
+    bool stacked = false; // every enemy and laser in one column, the lasers above the enemies
 };
+
+// The stacked scene: enemies below StackedEnemyTop, player lasers starting above it. Rewound every
+// few ticks, the lasers never reach the enemies, yet each one is tested against all of them.
+constexpr int StackedEnemyLeft = 1000, StackedLaserLeft = 1300, StackedEnemyTop = 4000;
+constexpr int StackedTicksBetweenRewinds = 3;
 
 // A single-player game in the middle of a level, wired to the fakes of the tests.
 class Battle {
@@ -107,8 +113,10 @@ private:
         enemy.done = false;
         enemy.speed = 0;
         Sprite& sprite = enemy.image.get();
-        sprite.Left = static_cast<float>(i * 1913 % EnemyAreaWidth);
-        sprite.Top = static_cast<float>(EnemyTopFrom + i * 2671 % EnemyTopSpan);
+        sprite.Left =
+            static_cast<float>(size_.stacked ? StackedEnemyLeft : i * 1913 % EnemyAreaWidth);
+        sprite.Top = static_cast<float>(size_.stacked ? StackedEnemyTop + i * 20
+                                                      : EnemyTopFrom + i * 2671 % EnemyTopSpan);
         sprite.Visible = true;
         enemy.exploded = size_.explosions;
         if (size_.explosions)
@@ -123,8 +131,10 @@ private:
         if (slot != 0) // element 0 is laid out with the window and always loaded
             pool.Load(slot);
         Sprite& sprite = pool(slot);
-        sprite.Left = static_cast<float>((player ? PlayerLaserLeftFrom : EnemyLaserLeftFrom) +
-                                         n * 37 % LaserLeftSpan);
+        sprite.Left =
+            static_cast<float>(size_.stacked ? StackedLaserLeft
+                                             : (player ? PlayerLaserLeftFrom : EnemyLaserLeftFrom) +
+                                                   n * 37 % LaserLeftSpan);
         sprite.Visible = true;
         LaserRec& laser = w.Lasers(slot);
         laser.active = true;
@@ -146,8 +156,9 @@ std::string Describe(const BattleSize& size) {
 void RunTicks(benchmark::State& state, const BattleSize& size) {
     Battle battle(size);
     int ticksSinceRewind = 0;
+    const int rewindEvery = size.stacked ? StackedTicksBetweenRewinds : TicksBetweenRewinds;
     for (auto _ : state) {
-        if (++ticksSinceRewind == TicksBetweenRewinds) {
+        if (++ticksSinceRewind == rewindEvery) {
             state.PauseTiming();
             battle.Rewind();
             ticksSinceRewind = 0;
@@ -165,9 +176,14 @@ void BM_TickHeavy(benchmark::State& state) {
     RunTicks(state, {60, 150, 50, false});
 }
 
-// Player lasers in every slot: each one is tested against every enemy of the level.
+// Player lasers in every slot and as many enemies as a level spawns, spread over the screen.
 void BM_TickWorstCase(benchmark::State& state) {
     RunTicks(state, {MaxSpawnsPerLevel, LaserSlots, 0, false});
+}
+
+// The same load with every laser and enemy in one column: each laser tests every enemy.
+void BM_TickStackedColumn(benchmark::State& state) {
+    RunTicks(state, {MaxSpawnsPerLevel, LaserSlots, 0, false, true});
 }
 
 const BattleSize FullLevel{MaxSpawnsPerLevel, LaserSlots / 2, LaserSlots - LaserSlots / 2, true};
@@ -217,6 +233,7 @@ void BM_PaintFrame(benchmark::State& state) {
 
 BENCHMARK(BM_TickHeavy);
 BENCHMARK(BM_TickWorstCase)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TickStackedColumn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClearLevel);
 BENCHMARK(BM_ClearLevelEmpty);
 BENCHMARK(BM_PaintFrame)->Unit(benchmark::kMillisecond);

@@ -17,6 +17,7 @@ int LaserTargets::ColumnOf(float x) const {
 
 void LaserTargets::Refresh() {
     counts_.fill(0);
+    topmost_.fill(std::numeric_limits<float>::infinity());
     for (int i = first_; i <= last_; ++i) {
         const Sprite* sprite = world_.Enemies(i).image.Find();
         if (!sprite || !sprite->Visible)
@@ -26,6 +27,8 @@ void LaserTargets::Refresh() {
         const int from = ColumnOf(target.left);
         const int to = std::max(from, ColumnOf(target.right));
         for (int column = from; column <= to; ++column) {
+            float& topmost = topmost_[static_cast<size_t>(column)];
+            topmost = std::min(topmost, target.top);
             int16_t& count = counts_[static_cast<size_t>(column)];
             slots_[static_cast<size_t>(column)][static_cast<size_t>(count++)] =
                 static_cast<int16_t>(i);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 
 // The unretired enemies as the laser pass sees them. A player laser hits an enemy only when the
 // enemy spans the laser's left edge, so the enemies are filed by the screen columns they span, and
@@ -22,6 +23,9 @@ public:
 
     int ColumnOf(float x) const;
     int CountIn(int column) const { return counts_[static_cast<size_t>(column)]; }
+    // The highest top edge filed in a column: a laser whose bottom is not below it hits nothing
+    // there.
+    float TopmostIn(int column) const { return topmost_[static_cast<size_t>(column)]; }
     // The n-th enemy slot filed in a column, in ascending slot order.
     int SlotIn(int column, int n) const {
         return slots_[static_cast<size_t>(column)][static_cast<size_t>(n)];
@@ -38,4 +42,5 @@ private:
     std::array<Target, EnemySlots> targets_{};
     std::array<std::array<int16_t, EnemySlots>, Columns> slots_{};
     std::array<int16_t, Columns> counts_{};
+    std::array<float, Columns> topmost_{};
 };

@@ -204,6 +204,8 @@ void HitEnemies(Game& game, int s, LaserTargets& targets) {
     LaserRec& laser = game.world.Lasers(s);
     Beam beam = BeamOf(laser);
     int column = targets.ColumnOf(beam.left);
+    if (!(targets.TopmostIn(column) < beam.bottom))
+        return; // every enemy over this column lies below the laser
     for (int n = 0; beam.loaded && n < targets.CountIn(column); ++n) {
         const int i = targets.SlotIn(column, n);
         const LaserTargets::Target& target = targets[i];

@@ -214,14 +214,19 @@ private slots:
 
     void wideEnemyIsHitWhereverAcrossItTheLaserFlies_data() {
         QTest::addColumn<float>("laserLeft");
+        QTest::addColumn<float>("laserTop");
         QTest::addColumn<int>("hitPoints");
-        QTest::newRow("near its left edge") << 1700.f << 7;
-        QTest::newRow("near its right edge") << 3149.f << 7;
-        QTest::newRow("sticking out past its right edge") << 3150.f << 8;
-        QTest::newRow("on its left edge") << 1650.f << 8;
+        QTest::newRow("near its left edge") << 1700.f << 8200.f << 7;
+        QTest::newRow("near its right edge") << 3149.f << 8200.f << 7;
+        QTest::newRow("sticking out past its right edge") << 3150.f << 8200.f << 8;
+        QTest::newRow("on its left edge") << 1650.f << 8200.f << 8;
+        // The laser is 390 high; the enemy's top is at 8000.
+        QTest::newRow("just reaching its top") << 2000.f << 7611.f << 7;
+        QTest::newRow("ending on its top") << 2000.f << 7610.f << 8;
     }
     void wideEnemyIsHitWhereverAcrossItTheLaserFlies() {
         QFETCH(float, laserLeft);
+        QFETCH(float, laserTop);
         QFETCH(int, hitPoints);
         Playing p;
         p.world.SpawnCount = 1;
@@ -231,7 +236,7 @@ private slots:
         enemy.Left = 1650;
         enemy.Top = 8000;
         enemy.Visible = true;
-        SpawnPlayerLaser(p.world, static_cast<int16_t>(laserLeft), 8200);
+        SpawnPlayerLaser(p.world, static_cast<int16_t>(laserLeft), static_cast<int16_t>(laserTop));
         p.Ticks(1);
         QCOMPARE(p.world.Enemies(1).hitPoints, int16_t(hitPoints));
     }
