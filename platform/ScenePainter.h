@@ -2,9 +2,9 @@
 
 #include "Sprite.h"
 
-#include <QHash>
 #include <QPixmap>
 #include <QString>
+#include <unordered_map>
 
 class QPainter;
 
@@ -12,13 +12,14 @@ class QPainter;
 // pixmap blit each.
 class PictureCache {
 public:
-    // The picture at exactly this pixel size, rendered on first use.
+    // The picture at exactly this pixel size, rendered on first use. The reference stays valid for
+    // the cache's lifetime.
     const QPixmap& At(const QString& source, QSize pixels);
     // The picture at its natural size.
     const QPixmap& Natural(const QString& source);
 
 private:
-    QHash<QString, QPixmap> pixmaps_;
+    std::unordered_map<QString, QPixmap> pixmaps_; // nodes stay put: references stay valid
 };
 
 // Paints every visible loaded sprite of a scene, back to front, converting twips to pixels.
