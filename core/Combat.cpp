@@ -14,7 +14,7 @@ void NextLaserSlot(World& world) {
     slot = slot >= LastLaserSlot ? 0 : Add16(slot, 1);
 }
 
-void SpawnLaser(World& world, SpritePool& pool, int16_t left, int16_t top, int16_t speed) {
+void SpawnLaser(World& world, SpritePool& pool, int32_t left, int32_t top, int16_t speed) {
     NextLaserSlot(world);
     const int16_t slot = world.main.LaserSlot;
     pool.Load(slot);
@@ -24,11 +24,11 @@ void SpawnLaser(World& world, SpritePool& pool, int16_t left, int16_t top, int16
 void ShipFires(Game& game, int who) {
     World& world = game.world;
     const Sprite& ship = world.sprites.Unit(who);
-    const int16_t top = ToInt16(static_cast<double>(ship.Top) + ship.Height);
-    SpawnPlayerLaser(world, ToInt16(ship.Left + ship.Width / 2.0), top);
+    const int32_t top = ToInt32(static_cast<double>(ship.Top) + ship.Height);
+    SpawnPlayerLaser(world, ToInt32(ship.Left + ship.Width / 2.0), top);
     if (world.TripleShot) {
-        SpawnPlayerLaser(world, ToInt16(ship.Left), top);
-        SpawnPlayerLaser(world, ToInt16(static_cast<double>(ship.Left) + ship.Width), top);
+        SpawnPlayerLaser(world, ToInt32(ship.Left), top);
+        SpawnPlayerLaser(world, ToInt32(static_cast<double>(ship.Left) + ship.Width), top);
     }
 }
 
@@ -36,12 +36,12 @@ void EnemyFires(Game& game, int enemySlot) {
     World& world = game.world;
     const EnemyRec& enemy = world.Enemies(enemySlot);
     const Sprite& sprite = enemy.image.get();
-    const int16_t top = ToInt16(sprite.Top);
+    const int32_t top = ToInt32(sprite.Top);
     if (enemy.kind == 2) { // twin cannons on the wing tips
-        SpawnEnemyLaser(world, ToInt16(sprite.Left), top);
-        SpawnEnemyLaser(world, ToInt16(static_cast<double>(sprite.Left) + sprite.Width), top);
+        SpawnEnemyLaser(world, ToInt32(sprite.Left), top);
+        SpawnEnemyLaser(world, ToInt32(static_cast<double>(sprite.Left) + sprite.Width), top);
     } else {
-        SpawnEnemyLaser(world, ToInt16(sprite.Left + sprite.Width / 2.0), top);
+        SpawnEnemyLaser(world, ToInt32(sprite.Left + sprite.Width / 2.0), top);
     }
 }
 
@@ -54,15 +54,15 @@ void FireShot(Game& game, int who, int enemySlot) {
         EnemyFires(game, enemySlot);
 }
 
-void SpawnPlayerLaser(World& world, int16_t left, int16_t top) {
+void SpawnPlayerLaser(World& world, int32_t left, int32_t top) {
     SpawnLaser(world, world.sprites.img_plLaser, left, top, PlayerLaserSpeed);
 }
 
-void SpawnEnemyLaser(World& world, int16_t left, int16_t top) {
+void SpawnEnemyLaser(World& world, int32_t left, int32_t top) {
     SpawnLaser(world, world.sprites.img_enLaser, left, top, EnemyLaserSpeed);
 }
 
-void PlaceLaser(World& world, const SpriteRef& sprite, int16_t left, int16_t top, int16_t speed) {
+void PlaceLaser(World& world, const SpriteRef& sprite, int32_t left, int32_t top, int16_t speed) {
     Sprite& laser = sprite.get();
     laser.Left = left;
     laser.Top = top;
@@ -87,7 +87,7 @@ void ApplyHitOutcome(Game& game, int k, int outcome) {
     World& world = game.world;
     if (outcome == 0) {
         world.Players(k).swaying = true;
-        world.main.SwayBaseX(k) = ToInt16(world.sprites.Unit(k).Left);
+        world.main.SwayBaseX(k) = ToInt32(world.sprites.Unit(k).Left);
     } else if (outcome == 1) {
         KillPlayer(game, k);
     }

@@ -13,10 +13,11 @@ constexpr int16_t EnemyLaserSpeed = -400; // up
 // (kind 2 from both edges). A laser whose slot is still loaded drops the rest of the call.
 void FireShot(Game& game, int who, int enemySlot);
 
-void SpawnPlayerLaser(World& world, int16_t left, int16_t top);
-void SpawnEnemyLaser(World& world, int16_t left, int16_t top);
+void SpawnPlayerLaser(World& world, int32_t left, int32_t top);
+void SpawnEnemyLaser(World& world, int32_t left, int32_t top);
 // Positions the laser sprite and fills slot LaserSlot with it.
-void PlaceLaser(World& world, const SpriteRef& sprite, int16_t left, int16_t top, int16_t speed);
+// Positions are whole twips in 32 bits, so that screens wider or taller than 2184 pixels work.
+void PlaceLaser(World& world, const SpriteRef& sprite, int32_t left, int32_t top, int16_t speed);
 
 // Ship k was hit: a swaying ship dies, any other has an even chance to sway or die.
 void PlayerHit(Game& game, int k);

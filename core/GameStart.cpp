@@ -53,7 +53,7 @@ void StartGame(Game& game) {
     game.wndMain->Show();
     if (guest)
         PlaceGuestShips(game);
-    world.main.max_x = ToInt16(game.screen->Width() - world.sprites.picEnemy2(0).Width);
+    world.main.max_x = ToInt32(game.screen->Width() - world.sprites.picEnemy2(0).Width);
     world.main.LaserSlot = 0;
     world.main.TickCount = 0;
     ReadGameFile(game, "arcade.dat");

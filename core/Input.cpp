@@ -19,7 +19,7 @@ bool CanSteer(const Game& game, int k) {
 // A ship that sways swings around the place it was steered to.
 void Steered(World& world, int k) {
     if (world.Players(k).swaying)
-        world.main.SwayBaseX(k) = ToInt16(world.sprites.Unit(k).Left);
+        world.main.SwayBaseX(k) = ToInt32(world.sprites.Unit(k).Left);
 }
 
 void LeaveToStartup(Game& game) {
@@ -40,7 +40,10 @@ void MoveWithArrow(Game& game, float step) {
 
 // A shot whose laser slot is still taken is dropped; play goes on.
 void Fire(Game& game, int k) {
-    IgnoreFailure([&] { FireShot(game, k, 0); });
+    try {
+        FireShot(game, k, 0);
+    } catch (const PlatformError&) {
+    }
 }
 
 void ToggleDebugMode(Game& game) {
@@ -71,7 +74,7 @@ void ToggleSwayCode(Game& game) {
     game.boxes->Ok("Stoned mode enabled!");
     world.main.swayCodeOn = true;
     for (int k = 0; k <= 1; ++k) {
-        world.main.SwayBaseX(k) = ToInt16(world.sprites.Unit(k).Left);
+        world.main.SwayBaseX(k) = ToInt32(world.sprites.Unit(k).Left);
         world.Players(k).swaying = true;
         world.Players(k).swayPhase = 0;
     }

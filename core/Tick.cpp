@@ -144,7 +144,7 @@ void MoveEnemy(Game& game, int j) {
     }
     Sprite* sprite = nullptr;
     Try([&] { sprite = &enemy.image.get(); });
-    if (!sprite || !(sprite->Top < game.screen->Height()))
+    if (!sprite || !(sprite->Top < game.wndMain->Height()))
         return; // below the bottom edge, or no sprite at all
     if (!enemy.shown) {
         sprite->Visible = true;

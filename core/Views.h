@@ -15,6 +15,8 @@ public:
     virtual void SetEnabled(bool enabled) = 0;
     // Black, at 0, 0, the size of the whole screen.
     virtual void CoverScreen() = 0;
+    // Its height in twips: enemies below it are not yet in view.
+    virtual float Height() const = 0;
 };
 
 class StartupView {

@@ -71,6 +71,10 @@ void WndMain::CoverScreen() {
     showFullScreen();
 }
 
+float WndMain::Height() const {
+    return static_cast<float>(height() * TwipsPerPixel());
+}
+
 void WndMain::MainAutomation_Timer() {
     GameTick(game_);
     update();

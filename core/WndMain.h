@@ -23,6 +23,7 @@ public:
     void Hide() override;
     void SetEnabled(bool enabled) override;
     void CoverScreen() override;
+    float Height() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -48,7 +48,7 @@ struct LaserRec {
 
 struct SpawnRec {
     int16_t kind = 0;
-    int16_t x = 0; // spawn Left
+    int32_t x = 0; // spawn Left (32 bits: screens wider than 2184 pixels have more twips)
     int16_t speed = 0;
 };
 
@@ -80,7 +80,7 @@ struct GameSprites {
 
 // The game window's own variables.
 struct MainWindowState {
-    int16_t max_x = 0; // largest spawn x
+    int32_t max_x = 0; // largest spawn x
     double vbPi = 0;
     int16_t LaserSlot = 0; // slot of the last laser
     int16_t TickCount = 0; // ticks since the last spawn beat
@@ -88,7 +88,7 @@ struct MainWindowState {
     float HalfEnemyWidth = 0;
     int16_t HalfEnemyHeight = 0;
     std::string TypedKeys;
-    Table<int16_t, 2> SwayBaseX; // the x around which each ship sways
+    Table<int32_t, 2> SwayBaseX; // the x around which each ship sways
     bool swayCodeOn = false;     // the typed sway code is in force
 };
 

@@ -20,5 +20,8 @@ inline int16_t Add16(int16_t a, long long b) {
     return ToInt16(static_cast<long long>(a) + b);
 }
 
+// Rounds to the nearest integer, ties to even, in the range of a 32-bit integer or fails.
+int32_t ToInt32(double value);
+
 // Int(): rounds down, in the range of a 32-bit integer or fails.
 int32_t IntFloor32(double value);

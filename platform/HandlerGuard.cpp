@@ -7,11 +7,12 @@
 
 namespace {
 bool ending = false;
+bool reporting = false; // the error box is up: the world stands still behind it
 int exitCode = 0;
 } // namespace
 
 bool ProgramEnding() {
-    return ending;
+    return ending || reporting;
 }
 int ProgramExitCode() {
     return exitCode;
@@ -28,8 +29,9 @@ void RequestProgramEnd(int code) {
 }
 
 void ReportFatalError(const std::string& text) {
-    if (ending)
+    if (ProgramEnding())
         return;
+    reporting = true;
     QtMessageBoxes().Ok(text.empty() ? std::string("Unexpected error") : text);
     RequestProgramEnd(1);
 }

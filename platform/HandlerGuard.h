@@ -11,7 +11,8 @@
 
 void ReportFatalError(const std::string& text);
 
-// True once the program has been asked to end; handlers that arrive later do nothing.
+// True once the program has been asked to end or an error is being reported; handlers that arrive
+// meanwhile do nothing.
 bool ProgramEnding();
 int ProgramExitCode();
 // Asks the event loop (and every nested one) to end with this code.

@@ -103,7 +103,7 @@ private slots:
         a.random.script = {0.3}; // Int(0.3 x 2) = 0: sway
         PlayerHit(a.game, 0);
         QVERIFY(a.world.Players(0).swaying && a.world.Players(0).alive);
-        QCOMPARE(a.world.main.SwayBaseX(0), int16_t(1234)); // rounded, ties to even
+        QCOMPARE(a.world.main.SwayBaseX(0), int32_t(1234)); // rounded, ties to even
         QCOMPARE(a.world.Players(0).swayPhase, 1.2f);       // keeps its last value
         PlayerHit(a.game, 0);                               // a swaying ship dies at its next hit
         QVERIFY(!a.world.Players(0).alive && !a.world.Players(0).swaying);

@@ -1,4 +1,5 @@
 #include "Fakes.h"
+#include "core/Combat.h"
 #include "core/Enemy.h"
 #include "core/GameStart.h"
 #include "core/Randomizer.h"
@@ -36,7 +37,7 @@ private slots:
         BuildSpawnTable(t.world, t.random);
         const SpawnRec& first = t.world.SpawnTable(0);
         QCOMPARE(first.kind, int16_t(2));    // Int(0.7 x 3)
-        QCOMPARE(first.x, int16_t(13875));   // Int(0.5 x 27750)
+        QCOMPARE(first.x, int32_t(13875));   // Int(0.5 x 27750)
         QCOMPARE(first.speed, int16_t(129)); // Int(80 + 0.999 x 50)
         QCOMPARE(t.random.draws, 3 * EnemySlots);
     }
@@ -98,7 +99,7 @@ private slots:
         t.world.main.LaserSlot = 99;
         t.world.main.TickCount = 5;
         StartGame(t.game);
-        QCOMPARE(t.world.main.max_x, int16_t(28800 - 1050));
+        QCOMPARE(t.world.main.max_x, int32_t(28800 - 1050));
         QCOMPARE(t.world.main.LaserSlot, int16_t(0));
         QCOMPARE(t.world.main.TickCount, int16_t(0));
         QCOMPARE(t.world.main.HalfUnitWidth, 450.f);
@@ -107,6 +108,19 @@ private slots:
         QCOMPARE(t.world.Level, int16_t(1));
         QCOMPARE(t.world.EnemyHitPoints(4), int16_t(8));
         QCOMPARE(t.world.main.vbPi, 3.14159265358979);
+    }
+
+    void wideScreenStartsAndShipsFireAcrossIt() {
+        // 2560 x 1600 pixels at 96 DPI: more twips than 16 bits hold.
+        TestGame t;
+        t.screen.width = 38400;
+        t.screen.height = 24000;
+        t.wndMain.height = 24000;
+        StartGame(t.game);
+        QCOMPARE(t.world.main.max_x, int32_t(38400 - 1050));
+        t.world.sprites.Unit(0).Left = 37000;
+        FireShot(t.game, ShipOfPlayer0, 0);
+        QCOMPARE(t.world.sprites.img_plLaser(1).Left, 37450.f);
     }
 
     void twoPlayersShowBothShips() {
@@ -146,7 +160,7 @@ private slots:
         QCOMPARE(t.world.EnemyKinds, int16_t(3));
         QVERIFY(t.world.EnemiesFire);
         QCOMPARE(t.world.SpawnTable(500).kind, int16_t(2));
-        QCOMPARE(t.world.SpawnTable(500).x, int16_t(std::floor(0.99 * (28800 - 1050))));
+        QCOMPARE(t.world.SpawnTable(500).x, int32_t(std::floor(0.99 * (28800 - 1050))));
         QCOMPARE(t.random.draws, 3 * EnemySlots);
         QCOMPARE(t.sckServ.calls, std::vector<std::string>{"Listen"});
         QVERIFY(t.sckNet.calls.empty());

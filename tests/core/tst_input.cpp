@@ -78,9 +78,9 @@ private slots:
         c.world.Players(0).swaying = true;
         c.world.sprites.Unit(0).Left = 1000;
         KeyDown(c.game, KeyRight);
-        QCOMPARE(c.world.main.SwayBaseX(0), int16_t(1450));
+        QCOMPARE(c.world.main.SwayBaseX(0), int32_t(1450));
         MouseMove(c.game, 5000.5f);
-        QCOMPARE(c.world.main.SwayBaseX(0), int16_t(4550));
+        QCOMPARE(c.world.main.SwayBaseX(0), int32_t(4550));
     }
 
     void singlePlayerSteersOneShipWithBothDevices() {
@@ -144,7 +144,7 @@ private slots:
         c.world.Players(0).swayPhase = 2;
         c.Type("hazefy");
         QVERIFY(c.world.Players(0).swaying && c.world.Players(1).swaying);
-        QCOMPARE(c.world.main.SwayBaseX(0), int16_t(2000));
+        QCOMPARE(c.world.main.SwayBaseX(0), int32_t(2000));
         QCOMPARE(c.world.Players(0).swayPhase, 0.f);
         c.Type("hazefy");
         QCOMPARE(c.boxes.shown,

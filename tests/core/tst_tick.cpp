@@ -261,13 +261,54 @@ private slots:
 
     void enemyLaserHitsAShipOnEveryTickItOverlaps() {
         Playing p;
-        p.world.Players(0).swaying = true; // every hit on a swaying ship kills it
         p.world.Players(0).lives = 5;
+        p.random.script = {0.3};             // the first hit starts the ship swaying
         SpawnEnemyLaser(p.world, 400, 1000); // below the ship, inside its width
         p.Ticks(1);
-        QVERIFY(!p.world.Players(0).alive);
+        QVERIFY(p.world.Players(0).alive && p.world.Players(0).swaying);
         QVERIFY(p.world.Lasers(1).active);
         QCOMPARE(p.world.sprites.img_enLaser(1).Top, 600.f);
+        p.Ticks(1); // the same laser hits the swaying ship again
+        QVERIFY(!p.world.Players(0).alive);
+    }
+
+    // One laser through a column of enemies: each loses one hit point, also after a kill in
+    // the middle of the column, and kills are counted once.
+    void laserThroughAColumnHitsEachEnemyOnce_data() {
+        QTest::addColumn<QList<int>>("hitPoints");
+        QTest::addColumn<float>("enemyLeft");
+        QTest::addColumn<int>("kills");
+        QTest::newRow("all destroyed") << QList<int>{1, 1, 1} << 1000.f << 3;
+        QTest::newRow("middle one destroyed") << QList<int>{2, 1, 2} << 1000.f << 1;
+        QTest::newRow("outer ones destroyed") << QList<int>{1, 2, 1} << 1000.f << 2;
+        QTest::newRow("past the right edge") << QList<int>{1, 2, 1} << 28500.f << 2;
+        QTest::newRow("past the left edge") << QList<int>{1, 2, 1} << -500.f << 2;
+    }
+    void laserThroughAColumnHitsEachEnemyOnce() {
+        QFETCH(QList<int>, hitPoints);
+        QFETCH(float, enemyLeft);
+        QFETCH(int, kills);
+        TestGame t;
+        // A kill instruction that changes something without ending the level.
+        t.WriteGameFile(GameFileBytes({{KillSet(1, 13, 1)}}));
+        StartGame(t.game);
+        for (int slot = 1; slot <= 3; ++slot) {
+            t.world.sprites.picEnemy1.Load(slot);
+            t.world.Enemies(slot) =
+                EnemyRec{0, static_cast<int16_t>(hitPoints[slot - 1]),  true, true, false, false, 0,
+                         0, SpriteRef{&t.world.sprites.picEnemy1, slot}};
+            Sprite& e = t.world.sprites.picEnemy1(slot);
+            e.Left = enemyLeft;
+            e.Top = 8000.f + slot * 100; // all above the laser's bottom edge at 8590
+            e.Visible = true;
+        }
+        t.world.SpawnCount = 3;
+        SpawnPlayerLaser(t.world, static_cast<int32_t>(enemyLeft) + 300, 8200);
+        GameTick(t.game);
+        for (int slot = 1; slot <= 3; ++slot)
+            QCOMPARE(int(t.world.Enemies(slot).hitPoints), hitPoints[slot - 1] - 1);
+        QCOMPARE(int(t.world.KillCount), kills);
+        QVERIFY(t.world.EnemiesFire); // the kill instruction ran
     }
 
     void lasersLeavingTheScreenAreUnloaded() {

@@ -114,10 +114,12 @@ public:
     bool visible = false;
     bool enabled = true;
     bool coversScreen = false;
+    float height = 16200;
     void Show() override { visible = true; }
     void Hide() override { visible = false; }
     void SetEnabled(bool on) override { enabled = on; }
     void CoverScreen() override { coversScreen = true; }
+    float Height() const override { return height; }
 };
 
 class FakeStartup : public StartupView {

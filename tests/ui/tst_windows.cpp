@@ -161,15 +161,18 @@ private slots:
     // Last: it ends the program's event loop for good.
     void escapingErrorIsReportedAndEndsTheProgram() {
         QString reported;
+        bool duringBox = false;
         QTimer::singleShot(50, [&] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 reported = box->text();
+                Guarded([&] { duringBox = true; }); // a tick behind the box does nothing
                 box->button(QMessageBox::Ok)->click();
             }
         });
         bool after = false;
         Guarded([] { throw OverflowError(); });
         QCOMPARE(reported, QString("Overflow"));
+        QVERIFY(!duringBox);
         QVERIFY(ProgramEnding());
         QCOMPARE(ProgramExitCode(), 1);
         Guarded([&] { after = true; }); // handlers arriving later do nothing
