@@ -5,12 +5,20 @@
 #include <cmath>
 #include <limits>
 
+namespace {
+
+// A whole number in the range of Int, or an overflow (also for NaN and infinities).
+template <class Int> Int Fit(double whole) {
+    if (!(whole >= std::numeric_limits<Int>::min() && whole <= std::numeric_limits<Int>::max()))
+        throw OverflowError();
+    return static_cast<Int>(whole);
+}
+
+} // namespace
+
+// std::nearbyint rounds with the default mode: to nearest, ties to even.
 int16_t ToInt16(double value) {
-    const double rounded = std::nearbyint(value); // default rounding: to nearest, ties to even
-    if (!(rounded >= std::numeric_limits<int16_t>::min() &&
-          rounded <= std::numeric_limits<int16_t>::max()))
-        throw OverflowError(); // also NaN
-    return static_cast<int16_t>(rounded);
+    return Fit<int16_t>(std::nearbyint(value));
 }
 
 int16_t ToInt16(long long value) {
@@ -20,17 +28,9 @@ int16_t ToInt16(long long value) {
 }
 
 int32_t ToInt32(double value) {
-    const double rounded = std::nearbyint(value);
-    if (!(rounded >= std::numeric_limits<int32_t>::min() &&
-          rounded <= std::numeric_limits<int32_t>::max()))
-        throw OverflowError();
-    return static_cast<int32_t>(rounded);
+    return Fit<int32_t>(std::nearbyint(value));
 }
 
 int32_t IntFloor32(double value) {
-    const double floored = std::floor(value);
-    if (!(floored >= std::numeric_limits<int32_t>::min() &&
-          floored <= std::numeric_limits<int32_t>::max()))
-        throw OverflowError();
-    return static_cast<int32_t>(floored);
+    return Fit<int32_t>(std::floor(value));
 }
