@@ -7,8 +7,6 @@
 #include "platform/Checked16.h"
 #include "platform/GameError.h"
 
-#include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace {
