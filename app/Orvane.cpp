@@ -1,5 +1,7 @@
 #include "app/Orvane.h"
 
+#include <QApplication>
+
 Orvane::Orvane() {
     game_.screen = &screen_;
     game_.boxes = &boxes_;
@@ -7,17 +9,23 @@ Orvane::Orvane() {
     game_.audio = &audio_;
     game_.program = &program_;
 
-    wndMain_ = std::make_unique<WndMain>(game_);
+    wndMain_ = std::make_unique<WndMain>(game_, guard_);
     game_.wndMain = wndMain_.get();
     game_.MainAutomation = &wndMain_->MainAutomation();
     game_.sckNet = &wndMain_->sckNet();
     game_.sckServ = &wndMain_->sckServ();
-    wndNextLevel_ = std::make_unique<WndNextLevel>(game_);
+    wndNextLevel_ = std::make_unique<WndNextLevel>(game_, guard_);
     game_.wndNextLevel = wndNextLevel_.get();
 }
 
-void Orvane::Start() {
-    wndStartup_ = std::make_unique<WndStartup>(game_, browser_);
-    game_.wndStartup = wndStartup_.get();
-    wndStartup_->Show();
+int Orvane::Run() {
+    guard_.Run([this] {
+        wndStartup_ = std::make_unique<WndStartup>(game_, browser_, guard_);
+        game_.wndStartup = wndStartup_.get();
+        wndStartup_->Show();
+    });
+    if (program_.Ended())
+        return program_.ExitCode();
+    const int exitCode = QApplication::exec();
+    return program_.Ended() ? program_.ExitCode() : exitCode;
 }

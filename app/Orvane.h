@@ -4,6 +4,7 @@
 #include "core/WndMain.h"
 #include "core/World.h"
 #include "level/WndNextLevel.h"
+#include "platform/HandlerGuard.h"
 #include "platform/QtAudioPlayer.h"
 #include "platform/QtDesktop.h"
 #include "platform/QtDialogs.h"
@@ -13,12 +14,13 @@
 
 #include <memory>
 
-// The one world of the program, the platform's Qt ports and the windows, wired into one Game.
+// The one world of the program, the platform's Qt ports, the handler guard and the windows, wired
+// into one Game.
 class Orvane {
 public:
     Orvane();
-    // Loads and shows the startup window: the program's first step.
-    void Start();
+    // Loads and shows the startup window, then runs the event loop; returns the exit code.
+    int Run();
 
 private:
     World world_;
@@ -28,6 +30,7 @@ private:
     QtAudioPlayer audio_;
     QtBrowser browser_;
     QtProgram program_;
+    HandlerGuard guard_{boxes_, program_};
     Game game_{world_};
     std::unique_ptr<WndMain> wndMain_;
     std::unique_ptr<WndNextLevel> wndNextLevel_;

@@ -7,7 +7,6 @@
 namespace {
 
 constexpr int LastLaserSlot = LaserSlots - 1;
-constexpr float DeadShipTop = -800; // the respawn slide starts above the top edge
 
 void NextLaserSlot(World& world) {
     int16_t& slot = world.main.LaserSlot;
@@ -108,7 +107,7 @@ void KillPlayer(Game& game, int k) {
     explosion.Top = ship.Top;
     explosion.Visible = true;
     if (player.lives != 0)
-        ship.Top = DeadShipTop;
+        ship.Top = RespawnStartTop;
     else
         ship.Visible = false;
 

@@ -9,6 +9,9 @@ enum Shooter { ShipOfPlayer0 = 0, ShipOfPlayer1 = 1, EnemyShooter = 2 };
 constexpr int16_t PlayerLaserSpeed = 450; // down
 constexpr int16_t EnemyLaserSpeed = -400; // up
 
+// A dead ship with lives left waits above the top edge, then slides back in.
+constexpr float RespawnStartTop = -800;
+
 // who 0 or 1: that ship fires (three lasers with triple shot); who 2: enemy slot enemySlot fires
 // (kind 2 from both edges). A laser whose slot is still loaded drops the rest of the call.
 void FireShot(Game& game, int who, int enemySlot);

@@ -2,6 +2,7 @@
 
 #include "core/Enemy.h"
 #include "core/Randomizer.h"
+#include "core/Tick.h"
 #include "level/GameFile.h"
 #include "level/LevelFlow.h"
 #include "platform/Checked16.h"
@@ -71,7 +72,7 @@ void StartGame(Game& game) {
     }
     if (mode.networkGame && mode.isHost)
         HostWaitsForGuest(game);
-    game.MainAutomation->SetInterval(50);
+    game.MainAutomation->SetInterval(TickMs);
     if (!mode.networkGame) {
         StartLevel(game);
         game.MainAutomation->SetEnabled(true);

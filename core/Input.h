@@ -1,12 +1,10 @@
 #pragma once
 
 #include "core/Game.h"
+#include "core/KeyCodes.h"
 
 // The game window's keys and mouse. Player 0 is steered with the keyboard; the mouse steers player
 // 1 in a game for two on one computer and player 0 otherwise.
-
-// Key codes of the keys the game knows.
-enum KeyCode { KeyEnter = 13, KeyEscape = 27, KeyLeft = 37, KeyRight = 39, KeyP = 80 };
 
 constexpr float ShipStep = 450; // twips per arrow key press
 

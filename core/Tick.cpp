@@ -16,15 +16,10 @@ constexpr int RespawnDoneTick = 25;
 constexpr int EnemyExplosionTicks = 10;
 constexpr double SwayAmplitude = 900;
 
-// Runs one statement of the tick; a failure skips just that statement.
-template <class Statement> void Try(Statement&& statement) {
-    IgnoreFailure(statement);
-}
-
 void CountTick(World& world) {
-    Try([&] { world.main.TickCount = Add16(world.main.TickCount, 1); });
+    IgnoreFailure([&] { world.main.TickCount = Add16(world.main.TickCount, 1); });
     if (world.sound.SoundBusyMs > 0)
-        world.sound.SoundBusyMs = static_cast<int16_t>(world.sound.SoundBusyMs - 50);
+        world.sound.SoundBusyMs = static_cast<int16_t>(world.sound.SoundBusyMs - TickMs);
 }
 
 // A dead ship slides down from above the top edge and is alive again after 25 ticks.
@@ -32,9 +27,9 @@ void Respawn(World& world, int k) {
     PlayerRec& player = world.Players(k);
     if (player.alive || !player.inGame)
         return;
-    Try([&] { player.respawnTicks = Add16(player.respawnTicks, 1); });
+    IgnoreFailure([&] { player.respawnTicks = Add16(player.respawnTicks, 1); });
     if (player.lives > 0)
-        world.sprites.Unit(k).Top = static_cast<float>(player.respawnTicks * 40 - 800);
+        world.sprites.Unit(k).Top = player.respawnTicks * 40 + RespawnStartTop;
     if (player.respawnTicks == RespawnHideExplosionTick)
         world.sprites.img_plExpl(k).Visible = false;
     if (player.respawnTicks == RespawnDoneTick) {
@@ -54,7 +49,7 @@ void Sway(World& world, int k) {
         player.swayPhase = 0;
         return;
     }
-    Try([&] {
+    IgnoreFailure([&] {
         const double offset = std::floor(std::sin(player.swayPhase) * SwayAmplitude);
         world.sprites.Unit(k).Left = static_cast<float>(world.main.SwayBaseX(k) + offset);
     });
@@ -74,9 +69,9 @@ void Spawn(Game& game) {
     const int16_t n = world.SpawnCount;
     EnemyRec& enemy = world.Enemies(n);
     const SpawnRec& spawn = world.SpawnTable(n);
-    Try([&] { SpawnEnemy(world, enemy, spawn.kind); });
-    Try([&] { enemy.image->Top = game.screen->Height(); });
-    Try([&] { enemy.image->Left = spawn.x; });
+    IgnoreFailure([&] { SpawnEnemy(world, enemy, spawn.kind); });
+    IgnoreFailure([&] { enemy.image->Top = game.screen->Height(); });
+    IgnoreFailure([&] { enemy.image->Left = spawn.x; });
     enemy.speed = spawn.speed;
 }
 
@@ -86,9 +81,9 @@ void Retire(World& world) {
     while (j <= world.SpawnCount && j >= 0 && j <= EnemySlots - 1 && world.Enemies(j).done) {
         EnemyRec& enemy = world.Enemies(j);
         if (j > 0) {
-            Try([&] { enemy.image.Unload(); });
+            IgnoreFailure([&] { enemy.image.Unload(); });
             if (enemy.exploded)
-                Try([&] { world.sprites.img_enExpl.Unload(j); });
+                IgnoreFailure([&] { world.sprites.img_enExpl.Unload(j); });
         }
         j = static_cast<int16_t>(j + 1);
     }
@@ -102,8 +97,8 @@ void SpawnBeat(Game& game) {
     world.main.TickCount = 0;
     const bool spawnsHere = !world.Mode.networkGame || world.Mode.isHost;
     if (spawnsHere && world.SpawnCount < MaxSpawnsPerLevel)
-        Try([&] { Spawn(game); });
-    Try([&] { Retire(world); });
+        IgnoreFailure([&] { Spawn(game); });
+    IgnoreFailure([&] { Retire(world); });
 }
 
 bool StrictlyAcross(double x, const Sprite& ship) {
@@ -119,9 +114,9 @@ void FaceShip(Game& game, int j, int k, double centreX) {
         // The radio chatter roll; its clips come with the sound table.
         (void)DrawInt(*game.random, 500);
         if (world.EnemiesFire && DrawInt(*game.random, 10) == 5)
-            Try([&] { FireShot(game, EnemyShooter, j); });
+            IgnoreFailure([&] { FireShot(game, EnemyShooter, j); });
     }
-    Try([&] {
+    IgnoreFailure([&] {
         const Sprite& sprite = enemy.image.get();
         if (sprite.Visible && sprite.Top + sprite.Height > ship.Top && world.Players(k).alive &&
             sprite.Top < ship.Top + ship.Height && StrictlyAcross(centreX, ship))
@@ -132,16 +127,16 @@ void FaceShip(Game& game, int j, int k, double centreX) {
 void MoveEnemy(Game& game, int j) {
     World& world = game.world;
     EnemyRec& enemy = world.Enemies(j);
-    Try([&] { enemy.image->Top -= enemy.speed; });
+    IgnoreFailure([&] { enemy.image->Top -= enemy.speed; });
     if (!enemy.alive && !enemy.done) {
-        Try([&] { enemy.explosionTicks = Add16(enemy.explosionTicks, 1); });
+        IgnoreFailure([&] { enemy.explosionTicks = Add16(enemy.explosionTicks, 1); });
         if (enemy.explosionTicks == EnemyExplosionTicks) {
-            Try([&] { world.sprites.img_enExpl(j).Visible = false; });
+            IgnoreFailure([&] { world.sprites.img_enExpl(j).Visible = false; });
             enemy.done = true;
         }
     }
     Sprite* sprite = nullptr;
-    Try([&] { sprite = &enemy.image.get(); });
+    IgnoreFailure([&] { sprite = &enemy.image.get(); });
     if (!sprite || !(sprite->Top < game.wndMain->Height()))
         return; // below the bottom edge, or no sprite at all
     if (!enemy.shown) {
@@ -165,7 +160,7 @@ void EnemyPass(Game& game) {
         return; // the first two enemies of a level wait at the bottom for the third
     const int16_t last = world.SpawnCount;
     for (int j = world.FirstLiveEnemy; j <= last; ++j)
-        Try([&] { MoveEnemy(game, j); });
+        IgnoreFailure([&] { MoveEnemy(game, j); });
 }
 
 // The box of a laser, copied out so the hot loop below keeps it in registers.
@@ -185,14 +180,14 @@ Beam BeamOf(const LaserRec& laser) {
 bool HitEnemy(Game& game, int i, LaserRec& laser) {
     EnemyRec& enemy = game.world.Enemies(i);
     bool destroyed = false;
-    Try([&] {
+    IgnoreFailure([&] {
         enemy.hitPoints = Add16(enemy.hitPoints, -1);
         if (enemy.hitPoints == 0) {
             destroyed = true;
             DestroyEnemy(game, i);
         }
     });
-    Try([&] { laser.image->Visible = false; });
+    IgnoreFailure([&] { laser.image->Visible = false; });
     laser.active = false;
     return destroyed;
 }
@@ -230,7 +225,7 @@ void HitShips(Game& game, int s) {
         const Sprite& ship = world.sprites.Unit(k);
         if (world.Players(k).alive && beam->Top < ship.Top + ship.Height &&
             ship.Left < beam->Left && beam->Left + beam->Width < ship.Left + ship.Width)
-            Try([&] { PlayerHit(game, k); });
+            IgnoreFailure([&] { PlayerHit(game, k); });
     }
 }
 
@@ -251,6 +246,8 @@ void MoveLaser(Game& game, int s) {
     }
 }
 
+} // namespace
+
 void LaserPass(Game& game) {
     World& world = game.world;
     LaserTargets targets(world, game.screen->Width());
@@ -262,11 +259,9 @@ void LaserPass(Game& game) {
             HitEnemies(game, s, targets);
         else if (laser.speed < 0)
             HitShips(game, s);
-        Try([&] { MoveLaser(game, s); });
+        IgnoreFailure([&] { MoveLaser(game, s); });
     }
 }
-
-} // namespace
 
 void GameTick(Game& game) {
     World& world = game.world;

@@ -7,5 +7,10 @@
 // skipped and the tick goes on; a failure inside a called routine abandons that routine.
 void GameTick(Game& game);
 
+// The tick's last phase: every active laser hits what it overlaps, then moves. Exposed so that
+// its filed enemy lookup can be checked against the plain walk over every enemy.
+void LaserPass(Game& game);
+
+constexpr int TickMs = 50;
 constexpr int SpawnBeatTicks = 11;
 constexpr int16_t MaxSpawnsPerLevel = 500;

@@ -3,7 +3,6 @@
 #include "core/GameStart.h"
 #include "core/Input.h"
 #include "core/Tick.h"
-#include "platform/HandlerGuard.h"
 #include "platform/QtScreen.h"
 
 #include <QGuiApplication>
@@ -39,10 +38,11 @@ int GameKeyCode(int qtKey) {
 
 } // namespace
 
-WndMain::WndMain(Game& game)
-    : QWidget(nullptr, Qt::FramelessWindowHint), game_(game),
-      MainAutomation_([this] { MainAutomation_Timer(); }), sckServ_(GameLinkPort) {
-    setWindowTitle("Arcade game");
+WndMain::WndMain(Game& game, HandlerGuard& guard)
+    : QWidget(nullptr, Qt::FramelessWindowHint), game_(game), guard_(guard),
+      MainAutomation_(guard, [this] { MainAutomation_Timer(); }), sckNet_(requests_),
+      sckServ_(requests_, GameLinkPort) {
+    setWindowTitle(ProgramCaption);
     setWindowIcon(QIcon(":/art/icon.svg"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
@@ -88,22 +88,23 @@ void WndMain::paintEvent(QPaintEvent*) {
 }
 
 void WndMain::keyPressEvent(QKeyEvent* event) {
-    Guarded([&] {
+    guard_.Run([&] {
         if (const int code = GameKeyCode(event->key()))
             KeyDown(game_, code);
     });
     const QString text = event->text();
     if (text.size() == 1 && text.at(0).unicode() < 128)
-        Guarded([&] { KeyPress(game_, static_cast<char>(text.at(0).unicode())); });
+        guard_.Run([&] { KeyPress(game_, static_cast<char>(text.at(0).unicode())); });
     update();
 }
 
 void WndMain::mouseMoveEvent(QMouseEvent* event) {
-    Guarded([&] { MouseMove(game_, static_cast<float>(event->position().x() * TwipsPerPixel())); });
+    guard_.Run(
+        [&] { MouseMove(game_, static_cast<float>(event->position().x() * TwipsPerPixel())); });
     update();
 }
 
 void WndMain::mousePressEvent(QMouseEvent*) {
-    Guarded([&] { MouseDown(game_); });
+    guard_.Run([&] { MouseDown(game_); });
     update();
 }

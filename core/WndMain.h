@@ -2,6 +2,7 @@
 
 #include "core/Game.h"
 #include "core/Views.h"
+#include "platform/HandlerGuard.h"
 #include "platform/QtTimer.h"
 #include "platform/ScenePainter.h"
 #include "platform/StreamSocket.h"
@@ -13,7 +14,7 @@
 class WndMain : public QWidget, public GameWindowView {
     Q_OBJECT
 public:
-    explicit WndMain(Game& game);
+    WndMain(Game& game, HandlerGuard& guard);
 
     Timer& MainAutomation() { return MainAutomation_; }
     StreamSocket& sckNet() { return sckNet_; }
@@ -35,7 +36,9 @@ private:
     void MainAutomation_Timer();
 
     Game& game_;
+    HandlerGuard& guard_;
     QtTimer MainAutomation_;
+    ConnectionRequests requests_; // handed from the listener sckServ to sckNet
     StreamSocket sckNet_;
     StreamSocket sckServ_;
     PictureCache pictures_;

@@ -13,9 +13,6 @@ void ReadGameFile(Game& game, const std::string& fileName);
 // The data file in the program folder, as the level and forbidden-code reads open it.
 std::string GameFilePath(const Game& game);
 
-// At most this many instructions of one level are read: the script tables count in 16 bits.
-constexpr int32_t MaxLevelInstructions = 32767;
-
 // Reads the instruction records of one level in file order, handing each over as soon as it is
 // read. Every step is tried even when an earlier one failed; a failed step is skipped and the next
 // read takes place wherever the file's position stands.

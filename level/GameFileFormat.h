@@ -25,9 +25,26 @@ struct LevelEntry {
     int32_t instrCount = 0;
 };
 
+// The game counts in 16 bits: its level number, the instructions of a level and the forbidden
+// radio codes stop at 32767.
+constexpr int32_t MaxLevelNumber = 32767;
+constexpr int32_t MaxLevelInstructions = 32767;
+constexpr int32_t MaxForbiddenCodes = 32767;
+
 // Instruction kinds and actions.
 enum : uint8_t { StartInstruction = 11, KillInstruction = 12 };
 enum : uint8_t { SetVariableAction = 0, AdvanceLevelAction = 3 };
+
+// Numbers of the script variables a set-variable instruction names; the others change nothing.
+enum ScriptVariable : uint8_t {
+    LastScriptFlag = 9, // 0..9: flags, stored and read by nothing
+    ScriptVar10Number = 10,
+    KillCountVariable = 12,
+    EnemiesFireVariable = 13,
+    EnemyKindsVariable = 14,
+    TripleShotVariable = 15,
+    LivesVariable = 16, // both players
+};
 
 // One level script instruction, as stored (11 bytes) and as filed in the script tables.
 struct ScriptInstr {

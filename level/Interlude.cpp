@@ -1,10 +1,10 @@
 #include "level/Interlude.h"
 
+#include "core/KeyCodes.h"
 #include "level/LevelFlow.h"
 #include "platform/NumberText.h"
 
 namespace {
-constexpr int EscapeCharacter = 27;
 constexpr int LongInterludeMs = 16000; // before level 2 the commander's call plays in full
 constexpr int ShortInterludeMs = 3000;
 } // namespace
@@ -43,6 +43,6 @@ void ResumeAfterInterlude(Game& game) {
 }
 
 void InterludeKeyPress(Game& game, int characterCode) {
-    if (characterCode == EscapeCharacter)
+    if (characterCode == KeyEscape)
         game.program->End(0);
 }

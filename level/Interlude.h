@@ -13,5 +13,9 @@ void ResumeAfterInterlude(Game& game);
 // A key on the interlude window: Esc ends the program, anything else does nothing.
 void InterludeKeyPress(Game& game, int characterCode);
 
+// The interlude window's size, in twips.
+constexpr float InterludeWidth = 4860;
+constexpr float InterludeHeight = 945;
+
 // The congratulation for reaching this level.
 std::string InterludeCaption(int16_t level);

@@ -6,17 +6,6 @@
 // The level's instructions: start instructions run once at the level start, kill instructions
 // when the level's kill count reaches their trigger.
 
-// Numbers of the script variables.
-enum ScriptVariable : int16_t {
-    LastScriptFlag = 9, // 0..9: flags, stored and read by nothing
-    ScriptVar10Number = 10,
-    KillCountVariable = 12,
-    EnemiesFireVariable = 13,
-    EnemyKindsVariable = 14,
-    TripleShotVariable = 15,
-    LivesVariable = 16, // both players
-};
-
 // Empties both tables and files the current level's instructions from the data file. Failures are
 // ignored statement by statement; what was filed before a failure stays.
 void LoadLevelScripts(Game& game);

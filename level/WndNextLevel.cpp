@@ -1,15 +1,14 @@
 #include "level/WndNextLevel.h"
 
 #include "level/Interlude.h"
-#include "platform/HandlerGuard.h"
 #include "platform/QtScreen.h"
 
 #include <QKeyEvent>
+#include <QWindow>
 
 namespace {
 
-constexpr float WindowWidth = 4860; // twips
-constexpr float WindowHeight = 945;
+constexpr float LabelMargin = 120; // twips
 
 int Pixels(double twips) {
     return qRound(twips / TwipsPerPixel());
@@ -17,13 +16,17 @@ int Pixels(double twips) {
 
 } // namespace
 
-WndNextLevel::WndNextLevel(Game& game)
+WndNextLevel::WndNextLevel(Game& game, HandlerGuard& guard)
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint), game_(game),
-      lblWelldone_(new QLabel(this)), msgTimer_([this] { ResumeAfterInterlude(game_); }) {
-    setWindowTitle("Arcade game");
-    setFixedSize(Pixels(WindowWidth), Pixels(WindowHeight));
-    // The label reaches past the window's right and bottom edges and is cut off there.
-    lblWelldone_->setGeometry(Pixels(120), Pixels(120), Pixels(4815), Pixels(1095));
+      guard_(guard), lblWelldone_(new QLabel(this)),
+      msgTimer_(guard, [this] { ResumeAfterInterlude(game_); }) {
+    setWindowTitle(ProgramCaption);
+    setFixedSize(Pixels(InterludeWidth), Pixels(InterludeHeight));
+    // The caption keeps the same margin from every edge, so whatever font stands in for the
+    // game's own breaks the line inside the window instead of clipping it.
+    lblWelldone_->setGeometry(Pixels(LabelMargin), Pixels(LabelMargin),
+                              Pixels(InterludeWidth - 2 * LabelMargin),
+                              Pixels(InterludeHeight - 2 * LabelMargin));
     QFont font("MS Sans Serif");
     font.setPointSizeF(13.5);
     font.setBold(true);
@@ -37,10 +40,10 @@ void WndNextLevel::SetCaption(const std::string& text) {
 }
 
 float WndNextLevel::Width() const {
-    return WindowWidth;
+    return InterludeWidth;
 }
 float WndNextLevel::Height() const {
-    return WindowHeight;
+    return InterludeHeight;
 }
 
 void WndNextLevel::Move(float left, float top) {
@@ -51,10 +54,26 @@ void WndNextLevel::Show() {
     show();
     raise();
     activateWindow();
+    // Without a window manager, asking for the keyboard before the window is mapped does
+    // nothing, and the keys would stay with the disabled game window. Ask again once it is.
+    if (QWindow* window = windowHandle()) {
+        window->removeEventFilter(this);
+        window->installEventFilter(this);
+        awaitingExposure_ = true;
+    }
+}
+
+bool WndNextLevel::eventFilter(QObject* watched, QEvent* event) {
+    if (awaitingExposure_ && event->type() == QEvent::Expose && watched == windowHandle() &&
+        windowHandle()->isExposed()) {
+        awaitingExposure_ = false;
+        windowHandle()->requestActivate();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void WndNextLevel::keyPressEvent(QKeyEvent* event) {
     const QString text = event->text();
     if (text.size() == 1)
-        Guarded([&] { InterludeKeyPress(game_, text.at(0).unicode()); });
+        guard_.Run([&] { InterludeKeyPress(game_, text.at(0).unicode()); });
 }

@@ -2,6 +2,7 @@
 
 #include "core/Game.h"
 #include "core/Views.h"
+#include "platform/HandlerGuard.h"
 #include "platform/QtTimer.h"
 
 #include <QLabel>
@@ -12,7 +13,7 @@
 class WndNextLevel : public QWidget, public InterludeView {
     Q_OBJECT
 public:
-    explicit WndNextLevel(Game& game);
+    WndNextLevel(Game& game, HandlerGuard& guard);
 
     void SetCaption(const std::string& text) override;
     float Width() const override;
@@ -26,9 +27,12 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     Game& game_;
+    HandlerGuard& guard_;
     QLabel* lblWelldone_;
     QtTimer msgTimer_;
+    bool awaitingExposure_ = false;
 };

@@ -23,6 +23,9 @@ public:
     virtual bool Enabled() const = 0;
 };
 
+// The caption of the game's windows and boxes.
+constexpr const char* ProgramCaption = "Arcade game";
+
 // Modal boxes with the program's caption; they block their caller until dismissed.
 class MessageBoxes {
 public:
@@ -59,8 +62,11 @@ public:
     virtual ~Program() = default;
     // The folder that holds the program, without a trailing separator.
     virtual std::string Folder() const = 0;
-    // Closes every window and ends the program; never returns (throws ProgramEnded).
+    // Closes every window and ends the program; never returns (throws ProgramEnded). Only the
+    // first call's exit code counts.
     [[noreturn]] virtual void End(int exitCode) = 0;
+    // End has been called: what is still on its way to the program is dropped.
+    virtual bool Ended() const = 0;
 };
 
 // The game names its files by relative paths with backslashes ("\sound\calls\1.wav"); this is the

@@ -1,11 +1,11 @@
 #include "QtDesktop.h"
 
 #include "GameError.h"
-#include "HandlerGuard.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QUrl>
+#include <QWidget>
 
 void QtBrowser::Open(const std::string& url) {
     QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
@@ -16,6 +16,12 @@ std::string QtProgram::Folder() const {
 }
 
 void QtProgram::End(int exitCode) {
-    RequestProgramEnd(exitCode);
-    throw ProgramEnded{exitCode};
+    if (!ended_) {
+        ended_ = true;
+        exitCode_ = exitCode;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            window->hide();
+        QCoreApplication::exit(exitCode); // leaves nested modal loops too
+    }
+    throw ProgramEnded{exitCode_};
 }

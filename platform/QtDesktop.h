@@ -13,4 +13,10 @@ class QtProgram : public Program {
 public:
     std::string Folder() const override;
     [[noreturn]] void End(int exitCode) override;
+    bool Ended() const override { return ended_; }
+    int ExitCode() const { return exitCode_; }
+
+private:
+    bool ended_ = false;
+    int exitCode_ = 0;
 };

@@ -10,13 +10,19 @@ QWidget* Owner() {
     return active && active->isVisible() ? active : nullptr;
 }
 
+// A plain box: the game's boxes carry no information or question icon.
+QMessageBox::StandardButton Ask(const std::string& text, QMessageBox::StandardButtons buttons) {
+    QMessageBox box(QMessageBox::NoIcon, ProgramCaption, QString::fromStdString(text), buttons,
+                    Owner());
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
 } // namespace
 
 void QtMessageBoxes::Ok(const std::string& text) {
-    QMessageBox::information(Owner(), Caption, QString::fromStdString(text));
+    Ask(text, QMessageBox::Ok);
 }
 
 bool QtMessageBoxes::YesNo(const std::string& text) {
-    return QMessageBox::question(Owner(), Caption, QString::fromStdString(text),
-                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return Ask(text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }

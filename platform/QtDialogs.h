@@ -5,7 +5,6 @@
 // Modal boxes captioned with the program's title.
 class QtMessageBoxes : public MessageBoxes {
 public:
-    static constexpr const char* Caption = "Arcade game";
     void Ok(const std::string& text) override;
     bool YesNo(const std::string& text) override;
 };

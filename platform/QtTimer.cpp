@@ -1,8 +1,7 @@
 #include "QtTimer.h"
 
-#include "HandlerGuard.h"
-
-QtTimer::QtTimer(std::function<void()> handler) : handler_(std::move(handler)) {
+QtTimer::QtTimer(HandlerGuard& guard, std::function<void()> handler)
+    : guard_(guard), handler_(std::move(handler)) {
     timer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
 }
@@ -22,6 +21,6 @@ void QtTimer::Tick() {
     if (inHandler_)
         return;
     inHandler_ = true;
-    Guarded(handler_);
+    guard_.Run(handler_);
     inHandler_ = false;
 }

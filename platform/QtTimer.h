@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HandlerGuard.h"
 #include "Ports.h"
 
 #include <QTimer>
@@ -9,7 +10,7 @@
 // arrive meanwhile are dropped, so the handler never re-enters while other timers keep ticking.
 class QtTimer : public Timer {
 public:
-    explicit QtTimer(std::function<void()> handler);
+    QtTimer(HandlerGuard& guard, std::function<void()> handler);
 
     void SetInterval(int milliseconds) override;
     int Interval() const override { return timer_.interval(); }
@@ -19,6 +20,7 @@ public:
 private:
     void Tick();
 
+    HandlerGuard& guard_;
     QTimer timer_;
     std::function<void()> handler_;
     bool inHandler_ = false;

@@ -2,6 +2,9 @@
 
 #include <string>
 
+// Where a stream socket stands. A socket connects, listens or accepts only when closed.
+enum class SocketState { Closed, Listening, Connecting, Connected };
+
 // The operations the game's rules call on a TCP stream socket. Every call that cannot be carried
 // out (sending while not connected, listening on a port in use, accepting into a busy socket)
 // raises PlatformError. Events come back from StreamSocket as Qt signals.
@@ -20,4 +23,27 @@ public:
     virtual std::string GetData() = 0;
     // Closes the socket; it may connect or accept again afterwards.
     virtual void Close() = 0;
+    virtual SocketState State() const = 0;
+};
+
+// The refusals every socket makes, in the same words, so that a socket and its stand-in in the
+// tests cannot drift apart.
+void RequireClosed(SocketState state, const std::string& action);
+void RequireConnected(SocketState state);
+void RequireValidPort(int port, int lowest);
+[[noreturn]] void FailNoPendingRequest(int requestId);
+[[noreturn]] void FailAddressInUse(int port);
+
+// The classic socket error numbers that the game's rules compare and show.
+enum SocketErrorNumber {
+    AccessDenied = 10013,
+    AddressInUse = 10048,
+    AddressNotAvailable = 10049,
+    ConnectionAborted = 10053,
+    ConnectionReset = 10054,
+    NoBufferSpace = 10055,
+    TimedOut = 10060,
+    ConnectionRefused = 10061,
+    HostUnreachable = 10065,
+    HostNotFound = 11001,
 };

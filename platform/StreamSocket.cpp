@@ -12,18 +12,6 @@
 
 namespace {
 
-// The classic socket error numbers; the game's rules compare and show them.
-constexpr int kAccessDenied = 10013;
-constexpr int kAddressInUse = 10048;
-constexpr int kAddressNotAvailable = 10049;
-constexpr int kConnectionAborted = 10053;
-constexpr int kConnectionReset = 10054;
-constexpr int kNoBufferSpace = 10055;
-constexpr int kTimedOut = 10060;
-constexpr int kConnectionRefused = 10061;
-constexpr int kHostUnreachable = 10065;
-constexpr int kHostNotFound = 11001;
-
 // The operating system may wait minutes for an unanswered connect; players expect the classic
 // twenty-odd seconds before being told.
 constexpr int kConnectTimeoutMs = 21000;
@@ -31,74 +19,30 @@ constexpr int kConnectTimeoutMs = 21000;
 int ClassicErrorNumber(QAbstractSocket::SocketError error, bool wasConnected) {
     switch (error) {
     case QAbstractSocket::ConnectionRefusedError:
-        return kConnectionRefused;
+        return ConnectionRefused;
     case QAbstractSocket::HostNotFoundError:
-        return kHostNotFound;
+        return HostNotFound;
     case QAbstractSocket::SocketTimeoutError:
-        return kTimedOut;
+        return TimedOut;
     case QAbstractSocket::AddressInUseError:
-        return kAddressInUse;
+        return AddressInUse;
     case QAbstractSocket::SocketAddressNotAvailableError:
-        return kAddressNotAvailable;
+        return AddressNotAvailable;
     case QAbstractSocket::SocketAccessError:
-        return kAccessDenied;
+        return AccessDenied;
     case QAbstractSocket::SocketResourceError:
-        return kNoBufferSpace;
+        return NoBufferSpace;
     case QAbstractSocket::NetworkError:
-        return wasConnected ? kConnectionReset : kHostUnreachable;
+        return wasConnected ? ConnectionReset : HostUnreachable;
     default:
-        return kConnectionAborted;
+        return ConnectionAborted;
     }
-}
-
-void RequireValidPort(int port, int lowest) {
-    if (port < lowest || port > 65535)
-        throw PlatformError("Invalid port number " + std::to_string(port));
 }
 
 // A socket that no StreamSocket owns any more: parked on the application so that it is freed at
 // the latest when the program ends.
 void Park(QObject* object) {
     object->setParent(QCoreApplication::instance());
-}
-
-// Connections a listener has announced and no socket has accepted yet. A socket that accepts need
-// not be the listener, and the listener may even be closed by then, so the registry owns them.
-struct PendingConnection {
-    QPointer<QTcpSocket> socket;
-    QMetaObject::Connection dropWhenGone;
-};
-
-std::map<int, PendingConnection>& PendingConnections() {
-    static std::map<int, PendingConnection> pending;
-    return pending;
-}
-
-int Announce(QTcpSocket* socket) {
-    static int lastRequestId = 0;
-    const int id = ++lastRequestId;
-    Park(socket);
-    // Nobody can use a connection whose peer has already left; free it.
-    auto drop = QObject::connect(socket, &QAbstractSocket::disconnected, socket, [id, socket] {
-        PendingConnections().erase(id);
-        socket->deleteLater();
-    });
-    PendingConnections()[id] = {socket, drop};
-    return id;
-}
-
-QTcpSocket* TakePending(int requestId) {
-    auto found = PendingConnections().find(requestId);
-    QTcpSocket* socket =
-        found == PendingConnections().end() ? nullptr : found->second.socket.data();
-    if (found != PendingConnections().end()) {
-        QObject::disconnect(found->second.dropWhenGone);
-        PendingConnections().erase(found);
-    }
-    if (socket == nullptr)
-        throw PlatformError("Cannot accept: no pending connection request has id " +
-                            std::to_string(requestId));
-    return socket;
 }
 
 // Stops a socket from reaching its former owner and frees it; a graceful release first lets it
@@ -118,17 +62,14 @@ void Release(QTcpSocket* socket, QObject* formerOwner, bool graceful) {
 
 } // namespace
 
-struct StreamSocket::State {
-    enum class Phase { Closed, Listening, Connecting, Connected };
-
-    State(StreamSocket& owner, int localPort) : owner(owner), localPort(localPort) {
+struct StreamSocket::Impl {
+    Impl(StreamSocket& owner, ConnectionRequests& requests, int localPort)
+        : owner(owner), requests(requests), localPort(localPort) {
         connectTimer.setSingleShot(true);
         connectTimer.setInterval(kConnectTimeoutMs);
     }
 
-    static const char* PhaseText(Phase phase);
-    Phase CurrentPhase() const;
-    void RequireClosed(const std::string& action) const;
+    SocketState CurrentState() const;
     void Attach(QTcpSocket* newSocket);
     void Reset(bool graceful);
     void Deliver(std::function<void()> event);
@@ -139,6 +80,7 @@ struct StreamSocket::State {
     void OnNewConnection(QTcpServer* listener);
 
     StreamSocket& owner;
+    ConnectionRequests& requests;
     const int localPort;
     QTcpServer* server = nullptr; // while listening
     QTcpSocket* socket = nullptr; // connecting, connected, or left unconnected by its peer
@@ -169,35 +111,23 @@ private:
 
 } // namespace
 
-const char* StreamSocket::State::PhaseText(Phase phase) {
-    static const char* const texts[] = {"closed", "listening", "connecting", "connected"};
-    return texts[static_cast<int>(phase)];
-}
-
-StreamSocket::State::Phase StreamSocket::State::CurrentPhase() const {
+SocketState StreamSocket::Impl::CurrentState() const {
     if (server != nullptr)
-        return Phase::Listening;
+        return SocketState::Listening;
     if (socket == nullptr)
-        return Phase::Closed;
+        return SocketState::Closed;
     switch (socket->state()) {
     case QAbstractSocket::HostLookupState:
     case QAbstractSocket::ConnectingState:
-        return Phase::Connecting;
+        return SocketState::Connecting;
     case QAbstractSocket::ConnectedState:
-        return Phase::Connected;
+        return SocketState::Connected;
     default:
-        return Phase::Closed;
+        return SocketState::Closed;
     }
 }
 
-void StreamSocket::State::RequireClosed(const std::string& action) const {
-    const Phase phase = CurrentPhase();
-    if (phase != Phase::Closed)
-        throw PlatformError("Cannot " + action + ": the socket is already " + PhaseText(phase) +
-                            "; close it first");
-}
-
-void StreamSocket::State::Attach(QTcpSocket* newSocket) {
+void StreamSocket::Impl::Attach(QTcpSocket* newSocket) {
     Reset(false);
     socket = newSocket;
     socket->setParent(&owner);
@@ -209,7 +139,7 @@ void StreamSocket::State::Attach(QTcpSocket* newSocket) {
                      [this](QAbstractSocket::SocketError error) { OnError(error); });
 }
 
-void StreamSocket::State::Reset(bool graceful) {
+void StreamSocket::Impl::Reset(bool graceful) {
     ++generation;
     connectTimer.stop();
     if (server != nullptr) {
@@ -226,7 +156,7 @@ void StreamSocket::State::Reset(bool graceful) {
     received.clear();
 }
 
-void StreamSocket::State::Deliver(std::function<void()> event) {
+void StreamSocket::Impl::Deliver(std::function<void()> event) {
     if (!insideCall) {
         event();
         return;
@@ -237,20 +167,20 @@ void StreamSocket::State::Deliver(std::function<void()> event) {
     });
 }
 
-void StreamSocket::State::OnReadyRead() {
+void StreamSocket::Impl::OnReadyRead() {
     if (socket->bytesAvailable() <= 0)
         return;
     received += socket->readAll();
     Deliver([this] { emit owner.dataArrival(); });
 }
 
-void StreamSocket::State::OnConnected() {
+void StreamSocket::Impl::OnConnected() {
     connectTimer.stop();
     established = true;
     Deliver([this] { emit owner.connected(); });
 }
 
-void StreamSocket::State::OnError(QAbstractSocket::SocketError error) {
+void StreamSocket::Impl::OnError(QAbstractSocket::SocketError error) {
     connectTimer.stop();
     // A peer that hangs up is the normal end of a conversation, not an error.
     if (error == QAbstractSocket::RemoteHostClosedError)
@@ -260,24 +190,24 @@ void StreamSocket::State::OnError(QAbstractSocket::SocketError error) {
     Deliver([this, number, description] { emit owner.errorOccurred(number, description); });
 }
 
-void StreamSocket::State::OnConnectTimeout() {
-    if (CurrentPhase() != Phase::Connecting)
+void StreamSocket::Impl::OnConnectTimeout() {
+    if (CurrentState() != SocketState::Connecting)
         return;
     Reset(false);
-    emit owner.errorOccurred(kTimedOut, QStringLiteral("Connection timed out"));
+    emit owner.errorOccurred(TimedOut, QStringLiteral("Connection timed out"));
 }
 
-void StreamSocket::State::OnNewConnection(QTcpServer* listener) {
+void StreamSocket::Impl::OnNewConnection(QTcpServer* listener) {
     // A handler may close or even delete this socket while we hand out requests.
     QPointer<StreamSocket> alive(&owner);
     while (alive && listener->hasPendingConnections()) {
-        const int id = Announce(listener->nextPendingConnection());
+        const int id = requests.Announce(listener->nextPendingConnection());
         emit owner.connectionRequest(id);
     }
 }
 
-StreamSocket::StreamSocket(int localPort, QObject* parent)
-    : QObject(parent), state_(std::make_unique<State>(*this, localPort)) {
+StreamSocket::StreamSocket(ConnectionRequests& requests, int localPort, QObject* parent)
+    : QObject(parent), state_(std::make_unique<Impl>(*this, requests, localPort)) {
     connect(&state_->connectTimer, &QTimer::timeout, this, [this] { state_->OnConnectTimeout(); });
 }
 
@@ -286,7 +216,7 @@ StreamSocket::~StreamSocket() {
 }
 
 void StreamSocket::Connect(const std::string& host, int port) {
-    state_->RequireClosed("connect");
+    RequireClosed(State(), "connect");
     RequireValidPort(port, 1);
     CallScope scope(state_->insideCall);
     state_->Attach(new QTcpSocket);
@@ -295,15 +225,14 @@ void StreamSocket::Connect(const std::string& host, int port) {
 }
 
 void StreamSocket::Listen() {
-    state_->RequireClosed("listen");
+    RequireClosed(State(), "listen");
     RequireValidPort(state_->localPort, 0);
     state_->Reset(false);
     auto listener = std::make_unique<QTcpServer>();
     if (!listener->listen(QHostAddress::Any, static_cast<quint16>(state_->localPort))) {
         const std::string port = std::to_string(state_->localPort);
         if (listener->serverError() == QAbstractSocket::AddressInUseError)
-            throw PlatformError("Address in use (" + std::to_string(kAddressInUse) + "): port " +
-                                port + " is already taken");
+            FailAddressInUse(state_->localPort);
         throw PlatformError("Cannot listen on port " + port + ": " +
                             listener->errorString().toStdString());
     }
@@ -320,8 +249,8 @@ void StreamSocket::Listen() {
 }
 
 void StreamSocket::Accept(int requestId) {
-    state_->RequireClosed("accept");
-    QTcpSocket* taken = TakePending(requestId);
+    RequireClosed(State(), "accept");
+    QTcpSocket* taken = state_->requests.Take(requestId);
     CallScope scope(state_->insideCall);
     state_->Attach(taken);
     state_->established = true;
@@ -330,8 +259,7 @@ void StreamSocket::Accept(int requestId) {
 }
 
 void StreamSocket::SendData(const std::string& text) {
-    if (state_->CurrentPhase() != State::Phase::Connected)
-        throw PlatformError("Cannot send: the socket is not connected");
+    RequireConnected(State());
     CallScope scope(state_->insideCall);
     const QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
     if (state_->socket->write(bytes) != bytes.size())
@@ -350,6 +278,42 @@ void StreamSocket::Close() {
     state_->Reset(true);
 }
 
+SocketState StreamSocket::State() const {
+    return state_->CurrentState();
+}
+
 int StreamSocket::ListeningPort() const {
     return state_->server != nullptr ? state_->server->serverPort() : state_->localPort;
+}
+
+ConnectionRequests::~ConnectionRequests() {
+    for (auto& [id, pending] : pending_) {
+        QObject::disconnect(pending.dropWhenGone);
+        delete pending.socket.data();
+    }
+}
+
+int ConnectionRequests::Announce(QTcpSocket* socket) {
+    const int id = ++lastRequestId_;
+    Park(socket);
+    // Nobody can use a connection whose peer has already left; free it.
+    auto drop =
+        QObject::connect(socket, &QAbstractSocket::disconnected, socket, [this, id, socket] {
+            pending_.erase(id);
+            socket->deleteLater();
+        });
+    pending_[id] = {socket, drop};
+    return id;
+}
+
+QTcpSocket* ConnectionRequests::Take(int requestId) {
+    auto found = pending_.find(requestId);
+    if (found == pending_.end())
+        FailNoPendingRequest(requestId);
+    QTcpSocket* socket = found->second.socket.data();
+    QObject::disconnect(found->second.dropWhenGone);
+    pending_.erase(found);
+    if (socket == nullptr)
+        FailNoPendingRequest(requestId);
+    return socket;
 }

@@ -11,5 +11,3 @@ void InitConversations(Game& game);
 // Reads forbiddenCount codes from forbiddenOffset of the data file into ForbiddenCodes(1..n). A
 // count outside 1..32767 or an offset below 1 cannot be read and fails.
 void ReadForbiddenCodes(Game& game);
-
-constexpr int32_t MaxForbiddenCodes = 32767;

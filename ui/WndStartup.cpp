@@ -1,7 +1,6 @@
 #include "ui/WndStartup.h"
 
 #include "core/GameStart.h"
-#include "platform/HandlerGuard.h"
 #include "platform/QtScreen.h"
 #include "ui/MakerSite.h"
 
@@ -22,8 +21,8 @@ QRect Twips(int left, int top, int width, int height) {
 
 } // namespace
 
-WndStartup::WndStartup(Game& game, Browser& browser)
-    : QMainWindow(nullptr, Qt::FramelessWindowHint), game_(game), browser_(browser) {
+WndStartup::WndStartup(Game& game, Browser& browser, HandlerGuard& guard)
+    : QMainWindow(nullptr, Qt::FramelessWindowHint), game_(game), browser_(browser), guard_(guard) {
     setWindowTitle(".:: Orvane ::.");
     setWindowIcon(QIcon(":/art/icon.svg"));
     BuildMenus();
@@ -68,13 +67,13 @@ void WndStartup::BuildMenus() {
     mi_About_Tolvaris = mnuoptAbout->addAction("&Tolvaris on the web...");
 
     connect(mi_Standalone_1PL, &QAction::triggered, this,
-            [this] { Guarded([this] { StartGameInMode(false); }); });
+            [this] { guard_.Run([this] { StartGameInMode(false); }); });
     connect(mi_Standalone_2PL, &QAction::triggered, this,
-            [this] { Guarded([this] { StartGameInMode(true); }); });
+            [this] { guard_.Run([this] { StartGameInMode(true); }); });
     connect(mi_Quit, &QAction::triggered, this,
-            [this] { Guarded([this] { game_.program->End(0); }); });
+            [this] { guard_.Run([this] { game_.program->End(0); }); });
     connect(mi_About_Tolvaris, &QAction::triggered, this,
-            [this] { Guarded([this] { browser_.Open(MakerHomePage); }); });
+            [this] { guard_.Run([this] { browser_.Open(MakerHomePage); }); });
 }
 
 // The window and the title picture cover the whole screen; the picture is stretched to it.
@@ -98,5 +97,5 @@ void WndStartup::StartGameInMode(bool twoPlayersOneComputer) {
 
 void WndStartup::closeEvent(QCloseEvent* event) {
     event->accept();
-    Guarded([this] { game_.program->End(0); });
+    guard_.Run([this] { game_.program->End(0); });
 }

@@ -2,6 +2,7 @@
 
 #include "core/Game.h"
 #include "core/Views.h"
+#include "platform/HandlerGuard.h"
 #include "platform/ScenePainter.h"
 
 #include <QLabel>
@@ -16,7 +17,7 @@ class QAction;
 class WndStartup : public QMainWindow, public StartupView {
     Q_OBJECT
 public:
-    WndStartup(Game& game, Browser& browser);
+    WndStartup(Game& game, Browser& browser, HandlerGuard& guard);
 
     void Show() override;
 
@@ -38,6 +39,7 @@ private:
 
     Game& game_;
     Browser& browser_;
+    HandlerGuard& guard_;
     QLabel* imgWizard_ = nullptr;
     QLabel* lblNews_ = nullptr;
 };

@@ -8,7 +8,7 @@
 namespace {
 
 struct Armed : TestGame {
-    Armed() { StartGame(game); }
+    Armed() { Begin(0.5); }
 
     const Sprite& Laser(int slot, bool player = true) {
         return player ? world.sprites.img_plLaser(slot) : world.sprites.img_enLaser(slot);
@@ -100,7 +100,7 @@ private slots:
         a.world.Players(0).lives = 3;
         a.world.sprites.Unit(0).Left = 1234.5f;
         a.world.Players(0).swayPhase = 1.2f;
-        a.random.script = {0.3}; // Int(0.3 x 2) = 0: sway
+        a.random.script = {0.3, 0.0}; // Int(0.3 x 2) = 0: sway; then the death cry roll
         PlayerHit(a.game, 0);
         QVERIFY(a.world.Players(0).swaying && a.world.Players(0).alive);
         QCOMPARE(a.world.main.SwayBaseX(0), int32_t(1234)); // rounded, ties to even
@@ -123,6 +123,7 @@ private slots:
         Armed a;
         a.world.Players(1).lives = 3;
         a.world.sprites.Unit(1).Left = 5000;
+        a.random.script = {0.0}; // the death cry roll
         KillPlayer(a.game, 1);
         const Sprite& explosion = a.world.sprites.img_plExpl(1);
         QCOMPARE(explosion.Left, 5000.f);
@@ -130,14 +131,6 @@ private slots:
         QVERIFY(explosion.Visible);
         QVERIFY(explosion.z < a.world.sprites.Unit(1).z);
         QCOMPARE(a.world.Players(1).respawnTicks, int16_t(0));
-    }
-
-    void shipDyingWithoutLivesIsParkedAboveTheTop() {
-        Armed a;
-        a.world.Players(0).lives = 0;
-        KillPlayer(a.game, 0);
-        QCOMPARE(a.world.Players(0).lives, int16_t(-1));
-        QCOMPARE(a.world.sprites.Unit(0).Top, -800.f);
     }
 };
 

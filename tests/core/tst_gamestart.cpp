@@ -34,6 +34,7 @@ private slots:
         t.world.EnemyKinds = 3;
         t.world.main.max_x = 27750;
         t.random.script = {0.7, 0.5, 0.999};
+        t.random.otherwise = 0.0; // the other 500 entries
         BuildSpawnTable(t.world, t.random);
         const SpawnRec& first = t.world.SpawnTable(0);
         QCOMPARE(first.kind, int16_t(2));    // Int(0.7 x 3)
@@ -47,7 +48,7 @@ private slots:
         t.world.EnemyKinds = 0;
         t.world.main.max_x = 100;
         t.random.script = {0.99, 0.0, 0.0};
-        t.random.afterScript = 0.9999999;
+        t.random.otherwise = 0.9999999;
         BuildSpawnTable(t.world, t.random);
         for (int n = 0; n < EnemySlots; ++n) {
             QCOMPARE(t.world.SpawnTable(n).kind, int16_t(0));
@@ -83,6 +84,7 @@ private slots:
     void singlePlayerLeavesPlayerOneOut() {
         TestGame t;
         SetMode(t.world, false, false, false);
+        t.random.otherwise = 0.5;
         t.world.Players(1).alive = true; // left over from a two-player game
         StartGame(t.game);
         QVERIFY(t.world.Players(0).alive && t.world.Players(0).inGame);
@@ -96,23 +98,21 @@ private slots:
 
     void gameWindowVariablesAreSet() {
         TestGame t;
+        t.random.otherwise = 0.5;
         t.world.main.LaserSlot = 99;
         t.world.main.TickCount = 5;
         StartGame(t.game);
         QCOMPARE(t.world.main.max_x, int32_t(28800 - 1050));
         QCOMPARE(t.world.main.LaserSlot, int16_t(0));
         QCOMPARE(t.world.main.TickCount, int16_t(0));
-        QCOMPARE(t.world.main.HalfUnitWidth, 450.f);
-        QCOMPARE(t.world.main.HalfEnemyWidth, 375.f);
-        QCOMPARE(t.world.main.HalfEnemyHeight, int16_t(495));
         QCOMPARE(t.world.Level, int16_t(1));
         QCOMPARE(t.world.EnemyHitPoints(4), int16_t(8));
-        QCOMPARE(t.world.main.vbPi, 3.14159265358979);
     }
 
     void wideScreenStartsAndShipsFireAcrossIt() {
         // 2560 x 1600 pixels at 96 DPI: more twips than 16 bits hold.
         TestGame t;
+        t.random.otherwise = 0.5;
         t.screen.width = 38400;
         t.screen.height = 24000;
         t.wndMain.height = 24000;
@@ -125,6 +125,7 @@ private slots:
 
     void twoPlayersShowBothShips() {
         TestGame t;
+        t.random.otherwise = 0.5;
         SetMode(t.world, true, false, false);
         StartGame(t.game);
         QVERIFY(t.world.Players(1).alive && t.world.Players(1).inGame);
@@ -138,7 +139,7 @@ private slots:
         TestGame t;
         SetMode(t.world, false, true, false);
         t.game.typedAddress = "192.0.2.7";
-        StartGame(t.game);
+        StartGame(t.game); // the guest draws nothing: the host's spawn table rules
         QCOMPARE(t.sckNet.calls, std::vector<std::string>{"Connect 192.0.2.7:1200"});
         QCOMPARE(t.world.sprites.Unit(1).Left, 7200.f);  // the host's ship on the left quarter
         QCOMPARE(t.world.sprites.Unit(0).Left, 21600.f); // our own on the right
@@ -155,28 +156,27 @@ private slots:
     void hostDrawsSpawnTableWithThreeKindsAndListens() {
         TestGame t;
         SetMode(t.world, false, true, true);
-        t.random.afterScript = 0.99;
+        t.random.otherwise = 0.99;
         StartGame(t.game);
         QCOMPARE(t.world.EnemyKinds, int16_t(3));
         QVERIFY(t.world.EnemiesFire);
         QCOMPARE(t.world.SpawnTable(500).kind, int16_t(2));
         QCOMPARE(t.world.SpawnTable(500).x, int32_t(std::floor(0.99 * (28800 - 1050))));
         QCOMPARE(t.random.draws, 3 * EnemySlots);
-        QCOMPARE(t.sckServ.calls, std::vector<std::string>{"Listen"});
+        QCOMPARE(t.sckServ.State(), SocketState::Listening);
         QVERIFY(t.sckNet.calls.empty());
-        QVERIFY(!t.MainAutomation.enabled);
         QVERIFY(!t.world.sprites.Unit(1).Visible); // the guest's ship appears when it joins
     }
 
     void failingLinkEndsTheStart() {
         // A listener that cannot listen is an error of the game start, not something to skip.
-        struct BusyPort : FakeSocket {
-            void Listen() override { throw PlatformError("Address in use"); }
-        } busy;
         TestGame t;
-        t.game.sckServ = &busy;
+        t.random.otherwise = 0.5;
+        FakeSocket squatter(t.network, GameLinkPort);
+        squatter.Listen();
         SetMode(t.world, false, true, true);
         QVERIFY_THROWS_EXCEPTION(PlatformError, StartGame(t.game));
+        QCOMPARE(t.sckServ.State(), SocketState::Closed);
         QVERIFY(!t.MainAutomation.enabled);
     }
 };

@@ -9,7 +9,7 @@ namespace {
 struct AtTheControls : TestGame {
     explicit AtTheControls(GameMode mode = {}) {
         world.Mode = mode;
-        StartGame(game);
+        Begin(0.5);
     }
     void Type(const std::string& text) {
         for (char c : text)
@@ -38,7 +38,6 @@ private slots:
         AtTheControls c;
         bool tickDuringBox = true;
         c.boxes.whileOpen = [&](const std::string&) { tickDuringBox = c.MainAutomation.enabled; };
-        c.MainAutomation.enabled = false; // even a stopped tick runs after the box
         KeyDown(c.game, KeyP);
         QCOMPARE(c.boxes.shown, std::vector<std::string>{"PAUSE MODE"});
         QVERIFY(!tickDuringBox);
@@ -158,6 +157,26 @@ private slots:
         c.Type("plumbo");
         QVERIFY(c.world.DebugMode);
         QVERIFY(!c.MainAutomation.enabled);
+    }
+
+    // Firing into a taken laser slot drops the rest of that shot; the key or click that fired it
+    // does no harm, and the next shot flies.
+    void shotIntoATakenLaserSlotIsDroppedAtTheControls_data() {
+        QTest::addColumn<bool>("mouse");
+        QTest::newRow("Enter") << false;
+        QTest::newRow("mouse button") << true;
+    }
+    void shotIntoATakenLaserSlotIsDroppedAtTheControls() {
+        QFETCH(bool, mouse);
+        AtTheControls c;
+        c.world.main.LaserSlot = 15999;
+        c.world.TripleShot = true; // slot 16000, then slot 0, which is always taken
+        const auto fire = [&] { mouse ? MouseDown(c.game) : KeyDown(c.game, KeyEnter); };
+        fire();
+        QVERIFY(c.world.Lasers(16000).active);
+        QVERIFY(!c.world.Lasers(0).active && !c.world.sprites.img_plLaser.IsLoaded(1));
+        fire(); // the next shot takes slots 1 to 3
+        QVERIFY(c.world.Lasers(1).active && c.world.Lasers(3).active);
     }
 };
 

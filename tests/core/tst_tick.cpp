@@ -9,12 +9,13 @@
 
 namespace {
 
-// A single-player game in level 1 of a data file without instructions: one enemy kind, the
-// scripted random source at 0.5 gives every enemy speed 105 and x = max_x / 2.
+// A single-player game in level 1 of a data file without instructions: one enemy kind, and a
+// spawn table drawn at 0.5 gives every enemy speed 105 and x = max_x / 2. Later draws are each
+// test's own.
 struct Playing : TestGame {
     Playing() {
         world.Mode = GameMode{false, false, false};
-        StartGame(game);
+        Begin(0.5);
     }
     void Ticks(int count) {
         for (int i = 0; i < count; ++i)
@@ -79,7 +80,8 @@ private slots:
         QFETCH(int, ticksToFirstSpawn);
         Playing p;
         p.world.main.TickCount = static_cast<int16_t>(tickCount);
-        StartLevel(p.game); // as after an interlude: the count is not reset
+        p.random.otherwise = 0.5; // the level's spawn table
+        StartLevel(p.game);       // as after an interlude: the count is not reset
         p.Ticks(ticksToFirstSpawn - 1);
         QCOMPARE(p.world.SpawnCount, int16_t(0));
         p.Ticks(1);
@@ -102,6 +104,7 @@ private slots:
         p.PlaceEnemy(1, 0, 50).speed = 100;
         p.PlaceEnemy(2, 5000, 8000);
         p.PlaceEnemy(3, 9000, 8000);
+        p.random.script = {0.5}; // enemy 1 passes over the ship: its chatter roll
         p.Ticks(1);
         QVERIFY(!p.EnemySprite(1).Visible);
         QVERIFY(p.world.Enemies(1).done && !p.world.Enemies(1).shown);
@@ -171,34 +174,6 @@ private slots:
         }
     }
 
-    void deadShipSlidesBackInAfterTwentyFiveTicks() {
-        Playing p;
-        p.world.Players(0).lives = 3;
-        KillPlayer(p.game, 0);
-        QCOMPARE(p.world.sprites.Unit(0).Top, -800.f);
-        QVERIFY(p.world.sprites.img_plExpl(0).Visible);
-        p.Ticks(10);
-        QVERIFY(!p.world.sprites.img_plExpl(0).Visible);
-        p.Ticks(14);
-        QVERIFY(!p.world.Players(0).alive);
-        p.Ticks(1);
-        QCOMPARE(p.world.sprites.Unit(0).Top, 200.f);
-        QVERIFY(p.world.Players(0).alive);
-        QCOMPARE(p.world.Players(0).lives, int16_t(2));
-    }
-
-    void lastLifeHidesTheShipAndLeavesTheGame() {
-        Playing p;
-        p.world.Players(0).lives = 1;
-        KillPlayer(p.game, 0);
-        QVERIFY(!p.world.sprites.Unit(0).Visible);
-        QCOMPARE(p.world.sprites.Unit(0).Top, 200.f);
-        p.Ticks(24);
-        QVERIFY(p.world.Players(0).inGame);
-        p.Ticks(1);
-        QVERIFY(!p.world.Players(0).inGame && !p.world.Players(0).alive);
-    }
-
     void laserOverlappingTwoEnemiesHitsBoth() {
         Playing p;
         p.PlaceEnemy(1, 1000, 8000, 2);
@@ -246,6 +221,7 @@ private slots:
         p.PlaceEnemy(1, 1000, 8000, 1);
         p.world.SpawnCount = 3;
         SpawnPlayerLaser(p.world, 1300, 8200);
+        p.random.script = {0.0}; // the remark roll
         p.Ticks(1);
         QCOMPARE(p.world.KillCount, int16_t(1));
         QVERIFY(!p.EnemySprite(1).Visible);
@@ -262,7 +238,7 @@ private slots:
     void enemyLaserHitsAShipOnEveryTickItOverlaps() {
         Playing p;
         p.world.Players(0).lives = 5;
-        p.random.script = {0.3};             // the first hit starts the ship swaying
+        p.random.script = {0.3, 0.0};        // the first hit sways the ship; the death cry roll
         SpawnEnemyLaser(p.world, 400, 1000); // below the ship, inside its width
         p.Ticks(1);
         QVERIFY(p.world.Players(0).alive && p.world.Players(0).swaying);
@@ -291,7 +267,8 @@ private slots:
         TestGame t;
         // A kill instruction that changes something without ending the level.
         t.WriteGameFile(GameFileBytes({{KillSet(1, 13, 1)}}));
-        StartGame(t.game);
+        t.Begin(0.5);
+        t.random.otherwise = 0; // the remark rolls of the kills
         for (int slot = 1; slot <= 3; ++slot) {
             t.world.sprites.picEnemy1.Load(slot);
             t.world.Enemies(slot) =
@@ -327,9 +304,160 @@ private slots:
         p.world.Players(0).lives = 2;
         p.PlaceEnemy(1, 360 + 100, 700).speed = 0; // centre 835 lies across the ship
         p.world.SpawnCount = 3;
+        p.random.script = {0.5, 0.0}; // the enemy's chatter roll, then the death cry roll
         p.Ticks(1);
         QVERIFY(!p.world.Players(0).alive);
         QVERIFY(p.world.Enemies(1).alive); // ramming does not harm the enemy
+    }
+
+    // A death by the lives left: the ship slides back in from above after 25 ticks while lives
+    // last; otherwise it stays where it died, hidden on its last life, and leaves the game.
+    void deathAndRespawnByLivesLeft_data() {
+        QTest::addColumn<int>("lives");
+        QTest::addColumn<float>("topAfterDeath");
+        QTest::addColumn<bool>("shownAfterDeath");
+        QTest::addColumn<bool>("backInPlay");
+        QTest::newRow("three lives") << 3 << -800.f << true << true;
+        QTest::newRow("the last life") << 1 << 200.f << false << false;
+        QTest::newRow("no lives left") << 0 << -800.f << true << false;
+    }
+    void deathAndRespawnByLivesLeft() {
+        QFETCH(int, lives);
+        QFETCH(float, topAfterDeath);
+        QFETCH(bool, shownAfterDeath);
+        QFETCH(bool, backInPlay);
+        Playing p;
+        p.world.Players(0).lives = static_cast<int16_t>(lives);
+        p.random.script = {0.0}; // the death cry roll
+        KillPlayer(p.game, 0);
+        const Sprite& ship = p.world.sprites.Unit(0);
+        QCOMPARE(int(p.world.Players(0).lives), lives - 1);
+        QCOMPARE(ship.Top, topAfterDeath);
+        QCOMPARE(ship.Visible, shownAfterDeath);
+        QVERIFY(p.world.sprites.img_plExpl(0).Visible);
+        p.Ticks(10);
+        QVERIFY(!p.world.sprites.img_plExpl(0).Visible);
+        p.Ticks(14);
+        QVERIFY(!p.world.Players(0).alive && p.world.Players(0).inGame);
+        p.Ticks(1);
+        QCOMPARE(p.world.Players(0).alive, backInPlay);
+        QCOMPARE(p.world.Players(0).inGame, backInPlay);
+        QCOMPARE(ship.Top, backInPlay ? 200.f : topAfterDeath);
+    }
+
+    // An enemy over a live ship rolls for chatter, then, only while enemies fire, rolls 1 in 10
+    // to fire; a 5 fires from its top edge.
+    void enemyOverAShipRollsForChatterAndFire_data() {
+        QTest::addColumn<bool>("enemiesFire");
+        QTest::addColumn<float>("enemyLeft");
+        QTest::addColumn<double>("fireRoll");
+        QTest::addColumn<int>("draws");
+        QTest::addColumn<bool>("fires");
+        QTest::newRow("fires on a 5") << true << 400.f << 0.55 << 2 << true;
+        QTest::newRow("holds fire on a 4") << true << 400.f << 0.45 << 2 << false;
+        QTest::newRow("holds fire on a 6") << true << 400.f << 0.6 << 2 << false;
+        QTest::newRow("no fire roll while enemies hold fire")
+            << false << 400.f << 0.55 << 1 << false;
+        QTest::newRow("not over the ship: no rolls") << true << 5000.f << 0.55 << 0 << false;
+    }
+    void enemyOverAShipRollsForChatterAndFire() {
+        QFETCH(bool, enemiesFire);
+        QFETCH(float, enemyLeft);
+        QFETCH(double, fireRoll);
+        QFETCH(int, draws);
+        QFETCH(bool, fires);
+        Playing p;
+        p.world.EnemiesFire = enemiesFire;
+        p.PlaceEnemy(1, enemyLeft, 9000); // centre at enemyLeft + 375; the ship spans 360 to 1260
+        p.world.SpawnCount = 3;
+        p.random.script = {0.5, fireRoll}; // the chatter roll comes first
+        p.random.draws = 0;
+        p.Ticks(1);
+        QCOMPARE(p.random.draws, draws);
+        QCOMPARE(p.world.sprites.img_enLaser.IsLoaded(1), fires);
+        if (fires) {
+            QCOMPARE(p.world.sprites.img_enLaser(1).Left, enemyLeft + 375);
+            QCOMPARE(p.world.sprites.img_enLaser(1).Top, 9000.f - 400); // fired, then flew once
+        }
+    }
+
+    void spawnBeatTakesEachEnemyFromItsOwnEntry() {
+        Playing p;
+        const SpawnRec entries[] = {{}, {0, 1000, 80}, {1, 7000, 99}, {4, 20000, 129}};
+        for (int n = 1; n <= 3; ++n)
+            p.world.SpawnTable(n) = entries[n];
+        p.Ticks(33);
+        for (int n = 1; n <= 3; ++n) {
+            const EnemyRec& enemy = p.world.Enemies(n);
+            QCOMPARE(enemy.kind, entries[n].kind);
+            QCOMPARE(enemy.image.pool, &p.world.sprites.EnemyPool(entries[n].kind));
+            QCOMPARE(enemy.image->Left, float(entries[n].x));
+            QCOMPARE(enemy.speed, entries[n].speed);
+            QCOMPARE(enemy.image->Top, ScreenHeight - entries[n].speed); // moved once
+        }
+    }
+
+    // A level's spawn of a kind without a pool, in a slot an earlier level used: the spawn fails,
+    // the old record's sprite stays gone, and the next beat spawns as usual.
+    void failedSpawnInALeftOverSlotLeavesItWithoutASprite() {
+        Playing p;
+        p.world.SpawnCount = 1;
+        SpawnEnemy(p.world, p.world.Enemies(1), 3); // level 1's enemy in slot 1
+        ClearLevel(p.world);
+        p.world.SpawnCount = 0;
+        p.world.SpawnTable(1).kind = 7;
+        p.world.SpawnTable(2).kind = 0;
+        p.Ticks(11);
+        QCOMPARE(p.world.SpawnCount, int16_t(1));
+        for (int kind = 0; kind < EnemyKindCount; ++kind)
+            QVERIFY(!p.world.sprites.EnemyPool(kind).IsLoaded(1));
+        QVERIFY(p.world.Enemies(1).image.Find() == nullptr);
+        QCOMPARE(p.world.Enemies(1).speed, p.world.SpawnTable(1).speed);
+        p.Ticks(11);
+        QCOMPARE(p.world.SpawnCount, int16_t(2));
+        QVERIFY(p.world.sprites.picEnemy1.IsLoaded(2));
+    }
+
+    void retirementRunsToTheLastSlotAndStops() {
+        Playing p;
+        p.PlaceEnemy(499, 1000, 9000);
+        p.PlaceEnemy(500, 3000, 9000);
+        p.world.Enemies(499).done = p.world.Enemies(500).done = true;
+        p.world.FirstLiveEnemy = 499;
+        p.world.main.TickCount = 10;
+        p.Ticks(1);
+        QCOMPARE(p.world.FirstLiveEnemy, int16_t(501));
+        QVERIFY(!p.world.sprites.picEnemy1.IsLoaded(499));
+        QVERIFY(!p.world.sprites.picEnemy1.IsLoaded(500));
+        SpawnPlayerLaser(p.world, 1300, 8200);
+        p.Ticks(12); // beats and passes over no enemy at all
+        QCOMPARE(p.world.SpawnCount, int16_t(500));
+        QCOMPARE(p.world.KillCount, int16_t(0));
+    }
+
+    // Enemies rise from the screen's bottom edge and come into view below the game window's
+    // own bottom edge, which differ when the window is smaller than the screen.
+    void enemiesComeIntoViewAtTheWindowsBottomEdge_data() {
+        QTest::addColumn<float>("top");
+        QTest::addColumn<bool>("inView");
+        QTest::newRow("still below the window") << 12100.f << false;
+        QTest::newRow("just inside the window") << 12099.f << true;
+    }
+    void enemiesComeIntoViewAtTheWindowsBottomEdge() {
+        QFETCH(float, top);
+        QFETCH(bool, inView);
+        Playing p;
+        p.wndMain.height = 12000;
+        EnemyRec& enemy = p.PlaceEnemy(1, 9000, top);
+        enemy.speed = 100;
+        enemy.shown = enemy.alive = false;
+        p.EnemySprite(1).Visible = false;
+        p.world.SpawnCount = 3;
+        p.world.main.TickCount = 10;
+        p.Ticks(1); // a beat: enemy 4 is spawned at the screen's bottom edge
+        QCOMPARE(p.EnemySprite(4).Top, ScreenHeight - p.world.Enemies(4).speed);
+        QCOMPARE(p.EnemySprite(1).Visible, inView);
+        QCOMPARE(enemy.shown, inView);
     }
 };
 

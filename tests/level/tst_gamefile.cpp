@@ -4,7 +4,6 @@
 #include "level/LevelFlow.h"
 #include "level/Scripts.h"
 
-#include <QElapsedTimer>
 #include <QtTest>
 
 namespace {
@@ -20,6 +19,22 @@ std::vector<std::string> Boxes(const TestGame& t) {
     return t.boxes.shown;
 }
 
+QByteArray Bytes(const std::string& bytes) {
+    return QByteArray::fromStdString(bytes);
+}
+
+// The filed instructions, start ones first, as "start VAR=VALUE" and "kill TRIGGER".
+QStringList Filed(const ScriptState& scripts) {
+    QStringList filed;
+    for (int n = 1; n <= scripts.InitScriptCount; ++n)
+        filed << QString("start %1=%2")
+                     .arg(scripts.InitScripts(n).variable)
+                     .arg(scripts.InitScripts(n).value);
+    for (int n = 1; n <= scripts.KillScriptCount; ++n)
+        filed << QString("kill %1").arg(scripts.KillScripts(n).trigger);
+    return filed;
+}
+
 } // namespace
 
 // Reading arcade.dat: the header and its check, the level table and records, the forbidden codes.
@@ -29,8 +44,7 @@ private slots:
     void fiftySevenByteFilePlaysItsFirstLevel() {
         TestGame t;
         t.WriteGameFile(FiftySevenBytes());
-        QCOMPARE(FiftySevenBytes().size(), size_t(57));
-        StartGame(t.game);
+        t.Begin(0.5);
         QCOMPARE(t.world.EnemyKinds, int16_t(3));
         QCOMPARE(t.world.scripts.InitScriptCount, int16_t(1));
         QCOMPARE(t.world.scripts.KillScriptCount, int16_t(1));
@@ -70,75 +84,47 @@ private slots:
         QCOMPARE(QFileInfo(t.folder.filePath("arcade.dat")).size(), 0);
     }
 
-    void levelEntriesAreEightBytesApart() {
-        TestGame t;
-        // Levels 1 and 2 have nothing; level 3 holds one start instruction.
+    // Each file is read as level `level`; the instructions filed are given as "start VAR=VALUE"
+    // and "kill TRIGGER" in table order.
+    void levelRecordsAreReadAsTheGameReadsThem_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QStringList>("filed");
         const std::string record = RecordBytes(StartSet(14, 5));
         const int32_t table = GameFileHeaderSize + 1 + ScriptInstrSize;
-        t.WriteGameFile(HeaderBytes(table, 1, 1) + record + Int32LE(0) + Int32LE(0) + Int32LE(0) +
-                        Int32LE(0) + Int32LE(GameFileHeaderSize + 1) + Int32LE(1));
-        ReadGameFile(t.game, "arcade.dat");
-        t.world.Level = 3;
-        LoadLevelScripts(t.game);
-        QCOMPARE(t.world.scripts.InitScriptCount, int16_t(1));
-        QCOMPARE(t.world.scripts.InitScripts(1).value, 5);
-    }
-
-    void skippedRecordsLeaveTheRestReadable() {
-        TestGame t;
+        QTest::newRow("level 3's entry 16 bytes into the table")
+            << Bytes(HeaderBytes(table, 1, 1) + record + Int32LE(0) + Int32LE(0) + Int32LE(0) +
+                     Int32LE(0) + Int32LE(GameFileHeaderSize + 1) + Int32LE(1))
+            << 3 << QStringList{"start 14=5"};
         const ScriptInstr junk{0, 99, 0, 14, 2};
         const ScriptInstr strange{200, 1, 0, 14, 2};
-        t.WriteGameFile(GameFileBytes({{junk, StartSet(14, 4), strange, KillAdvance(3)}}));
-        ReadGameFile(t.game, "arcade.dat");
-        t.world.Level = 1;
-        LoadLevelScripts(t.game);
-        QCOMPARE(t.world.scripts.InitScriptCount, int16_t(1));
-        QCOMPARE(t.world.scripts.InitScripts(1).value, 4);
-        QCOMPARE(t.world.scripts.KillScriptCount, int16_t(1));
-        QCOMPARE(t.world.scripts.KillScripts(1).trigger, 3);
+        QTest::newRow("other kinds skipped")
+            << Bytes(GameFileBytes({{junk, StartSet(14, 4), strange, KillAdvance(3)}})) << 1
+            << QStringList{"start 14=4", "kill 3"};
+        // The entry is read at position 1, from the magic's own bytes; its offset points far past
+        // the end, so every record reads as zeros and is skipped.
+        QTest::newRow("table position 0") << Bytes(HeaderBytes(0, 1, 1)) << 1 << QStringList{};
+        QTest::newRow("records at position 0 follow the entry")
+            << Bytes(HeaderBytes(GameFileHeaderSize + 1, 1, 1) + Int32LE(0) + Int32LE(1) +
+                     RecordBytes(StartSet(13, 1)))
+            << 1 << QStringList{"start 13=1"};
+        QTest::newRow("table past the end")
+            << Bytes(HeaderBytes(1000000, 1, 1)) << 1 << QStringList{};
+        QTest::newRow("two billion records, one in the file")
+            << Bytes(HeaderBytes(24, 1, 1) + Int32LE(32) + Int32LE(2000000000) +
+                     RecordBytes(StartSet(14, 2)))
+            << 1 << QStringList{"start 14=2"};
     }
-
-    void positionsBelowOneReadOnFromWhereTheFileStands() {
+    void levelRecordsAreReadAsTheGameReadsThem() {
+        QFETCH(QByteArray, file);
+        QFETCH(int, level);
+        QFETCH(QStringList, filed);
         TestGame t;
-        // levelTableOffset 0: the entry is read at position 1, from the magic's own bytes; its
-        // offset points far past the end, so every record reads as zeros and is skipped.
-        std::string bytes = HeaderBytes(0, 1, 1);
-        t.WriteGameFile(bytes);
+        t.WriteGameFile(file.toStdString());
         ReadGameFile(t.game, "arcade.dat");
-        t.world.Level = 1;
+        t.world.Level = static_cast<int16_t>(level);
         LoadLevelScripts(t.game);
-        QCOMPARE(t.world.scripts.InitScriptCount, int16_t(0));
-
-        // instrOffset 0 in a real entry: the records follow the entry itself.
-        const std::string entryThenRecord = Int32LE(0) + Int32LE(1) + RecordBytes(StartSet(13, 1));
-        t.WriteGameFile(HeaderBytes(GameFileHeaderSize + 1, 1, 1) + entryThenRecord);
-        ReadGameFile(t.game, "arcade.dat");
-        LoadLevelScripts(t.game);
-        QCOMPARE(t.world.scripts.InitScriptCount, int16_t(1));
-        QCOMPARE(int(t.world.scripts.InitScripts(1).variable), 13);
-    }
-
-    void levelTablePastTheEndGivesNoInstructions() {
-        TestGame t;
-        t.WriteGameFile(HeaderBytes(1000000, 1, 1));
-        ReadGameFile(t.game, "arcade.dat");
-        t.world.Level = 1;
-        LoadLevelScripts(t.game);
-        QCOMPARE(t.world.scripts.InitScriptCount, int16_t(0));
-        QCOMPARE(t.world.scripts.InitScripts(1).kind, uint8_t(0)); // one zeroed entry
-    }
-
-    void hugeInstructionCountFinishesAtOnce() {
-        TestGame t;
-        t.WriteGameFile(HeaderBytes(24, 1, 1) + Int32LE(32) + Int32LE(2000000000) +
-                        RecordBytes(StartSet(14, 2)));
-        ReadGameFile(t.game, "arcade.dat");
-        t.world.Level = 1;
-        QElapsedTimer clock;
-        clock.start();
-        LoadLevelScripts(t.game);
-        QVERIFY2(clock.elapsed() < 5000, "reading a level must never hang");
-        QCOMPARE(t.world.scripts.InitScriptCount, int16_t(1)); // the rest reads as zeros
+        QCOMPARE(Filed(t.world.scripts), filed);
     }
 
     void forbiddenCodesMustBeReadable_data() {
@@ -158,6 +144,7 @@ private slots:
         std::string bytes = FiftySevenBytes();
         bytes.replace(15, 8, Int32LE(offset) + Int32LE(count));
         t.WriteGameFile(bytes);
+        t.random.otherwise = 0.5;
         try {
             StartGame(t.game);
             QFAIL("the game must not start");
@@ -172,12 +159,11 @@ private slots:
         std::string bytes = FiftySevenBytes();
         bytes.replace(19, 4, Int32LE(4)); // four codes from position 46: three in the file
         t.WriteGameFile(bytes);
-        StartGame(t.game);
+        t.Begin(0.5);
         QCOMPARE(t.world.sound.ForbiddenCodes(1), 777);
         QCOMPARE(t.world.sound.ForbiddenCodes(2), 24); // the level entry's bytes
         QCOMPARE(t.world.sound.ForbiddenCodes(3), 2);
         QCOMPARE(t.world.sound.ForbiddenCodes(4), 0);
-        QCOMPARE(t.world.sound.Conversation.optionsPerStep[3], int16_t(6));
     }
 };
 

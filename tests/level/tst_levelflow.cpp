@@ -13,9 +13,10 @@ namespace {
 struct InLevel : TestGame {
     explicit InLevel(const std::vector<std::vector<ScriptInstr>>& levels = {{}}) {
         WriteGameFile(GameFileBytes(levels));
-        StartGame(game);
+        Begin(0.5);
     }
     void KillInSlot(int slot) {
+        random.script.push_back(0.0); // the remark roll
         world.SpawnCount = static_cast<int16_t>(std::max<int>(world.SpawnCount, slot));
         world.sprites.picEnemy1.Load(slot);
         world.Enemies(slot).image = SpriteRef{&world.sprites.picEnemy1, slot};
@@ -50,6 +51,7 @@ private slots:
         SpawnPlayerLaser(l.world, 10, 10);
         SpawnEnemyLaser(l.world, 10, 10);
         l.world.sprites.Unit(0).Left = 4321;
+        l.random.script = {0.0}; // the death cry roll
         KillPlayer(l.game, 0);
         ClearLevel(l.world);
         GameSprites& s = l.world.sprites;
@@ -72,6 +74,7 @@ private slots:
         l.world.KillCount = 3;
         l.world.TripleShot = true;
         l.world.EnemiesFire = true;
+        l.random.otherwise = 0.5; // the spawn table
         StartLevel(l.game);
         QCOMPARE(l.world.FirstLiveEnemy, int16_t(1));
         QCOMPARE(l.world.SpawnCount, int16_t(0));
@@ -80,48 +83,80 @@ private slots:
         QVERIFY(l.world.EnemiesFire); // carries over
     }
 
-    void interludeBeforeLevelTwoIsLongAndCallsIn() {
-        InLevel l({{KillAdvance(1)}, {}});
+    // A kill that advances the level from `from` opens the interlude for the level after it.
+    void interludeCongratulatesAndWaits_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("advances"); // advance instructions at the first kill
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("waitMs");
+        QTest::addColumn<bool>("call"); // the commander's call plays
+        QTest::newRow("into level 2: long, with the call") << 1 << 1 << 2 << 16000 << true;
+        QTest::newRow("into level 4: short and silent") << 3 << 1 << 4 << 3000 << false;
+        QTest::newRow("two advances in one walk") << 1 << 2 << 3 << 3000 << true;
+    }
+    void interludeCongratulatesAndWaits() {
+        QFETCH(int, from);
+        QFETCH(int, advances);
+        QFETCH(int, to);
+        QFETCH(int, waitMs);
+        QFETCH(bool, call);
+        std::vector<std::vector<ScriptInstr>> levels(static_cast<size_t>(from));
+        levels.back().assign(static_cast<size_t>(advances), KillAdvance(1));
+        InLevel l(levels);
+        l.world.Level = static_cast<int16_t>(from);
+        l.random.otherwise = 0.5; // the level's spawn table
+        StartLevel(l.game);
+        l.random.otherwise.reset();
         l.KillInSlot(1);
-        QCOMPARE(l.world.Level, int16_t(2));
+        QCOMPARE(int(l.world.Level), to);
         QCOMPARE(l.wndNextLevel.caption,
-                 std::string("Well done! You're good enough for level  2 !"));
-        QVERIFY(l.wndNextLevel.visible);
-        QCOMPARE(l.wndNextLevel.left, (28800.f - 4860) / 2);
-        QCOMPARE(l.wndNextLevel.top, (16200.f - 945) / 2);
-        QCOMPARE(l.wndNextLevel.timer.interval, 16000);
-        QVERIFY(l.wndNextLevel.timer.enabled);
-        QCOMPARE(l.audio.played, std::vector<std::string>{l.program.folder + "/sound/calls/1.wav"});
+                 "Well done! You're good enough for level  " + std::to_string(to) + " !");
+        QCOMPARE(l.wndNextLevel.shows, advances);
+        QVERIFY(l.wndNextLevel.visible && l.wndNextLevel.timer.enabled);
+        QCOMPARE(l.wndNextLevel.left, (28800.f - InterludeWidth) / 2);
+        QCOMPARE(l.wndNextLevel.top, (16200.f - InterludeHeight) / 2);
+        QCOMPARE(l.wndNextLevel.timer.interval, waitMs);
+        const std::vector<std::string> calls{l.program.folder + "/sound/calls/1.wav"};
+        QCOMPARE(l.audio.played, call ? calls : std::vector<std::string>{});
         QVERIFY(!l.wndMain.enabled);
         QVERIFY(!l.MainAutomation.enabled);
         QVERIFY(!l.world.sprites.picEnemy1.IsLoaded(1)); // the level is cleared
     }
 
-    void otherInterludesAreShortAndSilent() {
-        InLevel l({{}, {}, {KillAdvance(1)}});
-        l.world.Level = 3;
-        StartLevel(l.game);
-        l.KillInSlot(1);
-        QCOMPARE(l.wndNextLevel.caption,
-                 std::string("Well done! You're good enough for level  4 !"));
-        QCOMPARE(l.wndNextLevel.timer.interval, 3000);
-        QVERIFY(l.audio.played.empty());
+    // A start instruction whose value does not fit ends the program through the error report,
+    // at the game start and after an interlude alike.
+    void startInstructionOutOfRangeEndsTheProgram_data() {
+        QTest::addColumn<int>("level");
+        QTest::newRow("level 1, at the game start") << 1;
+        QTest::newRow("level 2, after the interlude") << 2;
     }
-
-    void twoAdvancesInOneWalkShowTheFinalLevel() {
-        InLevel l({{KillAdvance(1), KillAdvance(1)}});
-        l.KillInSlot(1);
-        QCOMPARE(l.world.Level, int16_t(3));
-        QCOMPARE(l.wndNextLevel.shows, 2);
-        QCOMPARE(l.wndNextLevel.caption,
-                 std::string("Well done! You're good enough for level  3 !"));
-        QCOMPARE(l.wndNextLevel.timer.interval, 3000);
-        QVERIFY(l.wndNextLevel.timer.enabled);
+    void startInstructionOutOfRangeEndsTheProgram() {
+        QFETCH(int, level);
+        std::vector<std::vector<ScriptInstr>> levels{{KillAdvance(1)}, {}};
+        levels[static_cast<size_t>(level - 1)].push_back(StartSet(LivesVariable, 40000));
+        TestGame t;
+        t.WriteGameFile(GameFileBytes(levels));
+        t.random.otherwise = 0.5;
+        t.guard.Run([&] { StartGame(t.game); });
+        if (level == 2) {
+            QCOMPARE(t.program.endedWith, -1);
+            t.world.SpawnCount = 1;
+            t.world.sprites.picEnemy1.Load(1);
+            t.world.Enemies(1).image = SpriteRef{&t.world.sprites.picEnemy1, 1};
+            // As in the tick: the kill opens the interlude, and the rest of it fails on the
+            // cleared slot.
+            IgnoreFailure([&] { DestroyEnemy(t.game, 1); });
+            QVERIFY(t.wndNextLevel.visible);
+            t.guard.Run([&] { ResumeAfterInterlude(t.game); });
+        }
+        QCOMPARE(t.boxes.shown, std::vector<std::string>{"Overflow"});
+        QCOMPARE(t.program.endedWith, 1);
     }
 
     void resumingStartsTheNextLevel() {
         InLevel l({{KillAdvance(1)}, {StartSet(14, 2), StartSet(16, 4)}});
         l.KillInSlot(1);
+        l.random.otherwise = 0.5; // the next level's spawn table
         ResumeAfterInterlude(l.game);
         QVERIFY(!l.wndNextLevel.visible);
         QVERIFY(!l.wndNextLevel.timer.enabled);
@@ -152,18 +187,11 @@ private slots:
         }
         l.world.SpawnCount = 3;
         SpawnPlayerLaser(l.world, 1300, 8200);
+        l.random.script = {0.0}; // the remark roll of the one kill
         GameTick(l.game);
         QCOMPARE(l.world.Level, int16_t(2));
         QCOMPARE(l.world.KillCount, int16_t(1)); // the other enemies were cleared, not killed
         QVERIFY(OnlyElementZeroLoaded(l.world.sprites.picEnemy1));
-    }
-
-    void escapeOnTheInterludeEndsTheProgram() {
-        InLevel l;
-        InterludeKeyPress(l.game, 'x');
-        QCOMPARE(l.program.endedWith, -1);
-        QVERIFY_THROWS_EXCEPTION(ProgramEnded, InterludeKeyPress(l.game, 27));
-        QCOMPARE(l.program.endedWith, 0);
     }
 };
 

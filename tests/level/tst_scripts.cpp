@@ -13,7 +13,7 @@ struct Scripted : TestGame {
     explicit Scripted(const std::vector<ScriptInstr>& level1 = {},
                       const std::vector<ScriptInstr>& level2 = {}) {
         WriteGameFile(GameFileBytes({level1, level2}));
-        StartGame(game);
+        Begin(0.5);
     }
     // An enemy in view in slot 1 takes its last hit.
     void Kill() {
@@ -23,6 +23,7 @@ struct Scripted : TestGame {
         if (world.sprites.img_enExpl.IsLoaded(1))
             world.sprites.img_enExpl.Unload(1);
         world.Enemies(1).image = SpriteRef{&world.sprites.picEnemy1, 1};
+        random.script.push_back(0.0); // the remark roll
         DestroyEnemy(game, 1);
     }
 };
@@ -150,7 +151,8 @@ private slots:
         Scripted s({KillSet(1, 14, 5)});
         s.Kill();
         QCOMPARE(s.world.EnemyKinds, int16_t(5));
-        s.random.script = {0.99};
+        s.random.script = {0.99}; // the first entry's kind
+        s.random.otherwise = 0.0; // the rest of the table
         StartLevel(s.game);
         QCOMPARE(s.world.SpawnTable(0).kind, int16_t(4));
     }

@@ -1,5 +1,6 @@
 // The TCP stream socket, for real on the loopback interface.
 
+#include "Fakes.h"
 #include "platform/GameError.h"
 #include "platform/StreamSocket.h"
 
@@ -63,17 +64,42 @@ void SendInPieces(StreamSocket& socket, const QByteArray& payload, int maxPiece)
         socket.SendData(payload.mid(at, piece).toStdString());
 }
 
-// A listener, a client that connects through it and the socket that accepts the connection.
-struct Sockets {
-    StreamSocket listener;
-    StreamSocket client;
-    StreamSocket accepter;
-    StreamSocket spare;
+// Four sockets and the moves that set them up, for the real sockets on loopback and for the fakes
+// alike: the table of cases below runs against both, so that the fake cannot drift away.
+struct SocketRig {
+    virtual ~SocketRig() = default;
+    virtual Socket& Listener() = 0;
+    virtual Socket& Client() = 0;
+    virtual Socket& Accepter() = 0;
+    virtual Socket& Spare() = 0;
+    virtual int Port() = 0;
+    // The listener listens (if it does not yet) and the client is left connecting to it.
+    virtual void StartConnect(const std::string& host) = 0;
+    // The client connected through the listener, and the accepter took the request.
+    virtual bool LinkUp() = 0;
+    // A request announced by the listener and left waiting; requestId names it.
+    virtual bool AnnounceRequest() = 0;
+    // A second socket listens on the listener's port.
+    virtual void ListenOnTheSamePort() = 0;
     int requestId = 0;
+};
 
-    // Listens if needed and connects the client; the accepter takes the request inside the request
-    // event, the way the game does it.
-    bool LinkUp() {
+// A listener, a client that connects through it and the socket that accepts the connection.
+struct RealSockets : SocketRig {
+    ConnectionRequests requests;
+    StreamSocket listener{requests};
+    StreamSocket client{requests};
+    StreamSocket accepter{requests};
+    StreamSocket spare{requests};
+
+    Socket& Listener() override { return listener; }
+    Socket& Client() override { return client; }
+    Socket& Accepter() override { return accepter; }
+    Socket& Spare() override { return spare; }
+    int Port() override { return listener.ListeningPort(); }
+
+    // The accepter takes the request inside the request event, the way the game does it.
+    bool LinkUp() override {
         bool accepted = false;
         auto accept = QObject::connect(&listener, &StreamSocket::connectionRequest, &accepter,
                                        [this, &accepted](int id) {
@@ -85,65 +111,128 @@ struct Sockets {
                                            }
                                        });
         QSignalSpy connected(&client, &StreamSocket::connected);
+        StartConnect(kLoopback);
         const bool linked =
-            StartConnect(kLoopback) &&
             QTest::qWaitFor([&] { return accepted && connected.count() == 1; }, kWaitMs);
         QObject::disconnect(accept);
         return linked;
     }
 
-    // Leaves a connection request announced but not accepted; requestId names it.
-    bool AnnounceRequest() {
-        QSignalSpy requests(&listener, &StreamSocket::connectionRequest);
-        if (!StartConnect(kLoopback) ||
-            !QTest::qWaitFor([&] { return requests.count() == 1; }, kWaitMs))
+    bool AnnounceRequest() override {
+        QSignalSpy announced(&listener, &StreamSocket::connectionRequest);
+        StartConnect(kLoopback);
+        if (!QTest::qWaitFor([&] { return announced.count() == 1; }, kWaitMs))
             return false;
-        requestId = requests.at(0).at(0).toInt();
+        requestId = announced.at(0).at(0).toInt();
         return true;
     }
 
-    bool StartConnect(const std::string& host) {
-        if (listener.ListeningPort() == 0)
+    void StartConnect(const std::string& host) override {
+        if (listener.State() == SocketState::Closed)
             listener.Listen();
         client.Connect(host, listener.ListeningPort());
-        return true;
+    }
+
+    void ListenOnTheSamePort() override {
+        ConnectionRequests others;
+        StreamSocket(others, listener.ListeningPort()).Listen();
     }
 };
 
-// A call that cannot be carried out, what leads up to it, and a word its error must mention.
-struct Misuse {
+struct FakeSockets : SocketRig {
+    static constexpr int ListenerPort = 5000;
+    FakeNetwork network;
+    FakeSocket listener{network, ListenerPort};
+    FakeSocket client{network};
+    FakeSocket accepter{network};
+    FakeSocket spare{network};
+
+    Socket& Listener() override { return listener; }
+    Socket& Client() override { return client; }
+    Socket& Accepter() override { return accepter; }
+    Socket& Spare() override { return spare; }
+    int Port() override { return ListenerPort; }
+
+    bool LinkUp() override {
+        StartConnect(kLoopback);
+        requestId = client.Establish();
+        accepter.Accept(requestId);
+        return true;
+    }
+    bool AnnounceRequest() override {
+        StartConnect(kLoopback);
+        requestId = client.Establish();
+        return requestId != 0;
+    }
+    void StartConnect(const std::string& host) override {
+        if (listener.State() == SocketState::Closed)
+            listener.Listen();
+        client.Connect(host, ListenerPort);
+    }
+    void ListenOnTheSamePort() override { FakeSocket(network, ListenerPort).Listen(); }
+};
+
+std::unique_ptr<SocketRig> MakeRig(bool real) {
+    if (real)
+        return std::make_unique<RealSockets>();
+    return std::make_unique<FakeSockets>();
+}
+
+// A call, what leads up to it, and a word its error must mention; no word: it must succeed.
+struct SocketCase {
     const char* name;
-    std::function<bool(Sockets&)> prepare;
-    std::function<void(Sockets&)> act;
+    std::function<bool(SocketRig&)> prepare;
+    std::function<void(SocketRig&)> act;
     const char* mentions;
 };
 
-const std::vector<Misuse>& Misuses() {
-    static const std::vector<Misuse> misuses = {
-        {"send before any connection", [](Sockets&) { return true; },
-         [](Sockets& s) { s.client.SendData("hello"); }, "not connected"},
-        {"send after closing", [](Sockets& s) { return s.LinkUp() && (s.client.Close(), true); },
-         [](Sockets& s) { s.client.SendData("hello"); }, "not connected"},
-        {"listen on a port in use", [](Sockets& s) { return s.listener.Listen(), true; },
-         [](Sockets& s) { StreamSocket(s.listener.ListeningPort()).Listen(); }, "10048"},
-        {"listen while listening", [](Sockets& s) { return s.listener.Listen(), true; },
-         [](Sockets& s) { s.listener.Listen(); }, "listening"},
-        {"connect while listening", [](Sockets& s) { return s.listener.Listen(), true; },
-         [](Sockets& s) { s.listener.Connect(kLoopback, s.listener.ListeningPort()); },
-         "listening"},
-        // A host name keeps the first connect busy looking it up.
-        {"connect while connecting", [](Sockets& s) { return s.StartConnect("localhost"); },
-         [](Sockets& s) { s.client.Connect(kLoopback, s.listener.ListeningPort()); }, "connecting"},
-        {"connect while connected", [](Sockets& s) { return s.LinkUp(); },
-         [](Sockets& s) { s.client.Connect(kLoopback, s.listener.ListeningPort()); }, "connected"},
-        {"accept an id never announced", [](Sockets&) { return true; },
-         [](Sockets& s) { s.spare.Accept(-1); }, "-1"},
-        {"accept an id already accepted", [](Sockets& s) { return s.LinkUp(); },
-         [](Sockets& s) { s.spare.Accept(s.requestId); }, "no pending"},
-        {"accept into a listening socket", [](Sockets& s) { return s.AnnounceRequest(); },
-         [](Sockets& s) { s.listener.Accept(s.requestId); }, "listening"},
+bool Nothing(SocketRig&) {
+    return true;
+}
+
+const std::vector<SocketCase>& SocketCases() {
+    static const std::vector<SocketCase> cases = {
+        {"send before any connection", Nothing, [](SocketRig& s) { s.Client().SendData("hi"); },
+         "not connected"},
+        {"send while connecting", [](SocketRig& s) { return s.StartConnect("localhost"), true; },
+         [](SocketRig& s) { s.Client().SendData("hi"); }, "not connected"},
+        {"send after closing",
+         [](SocketRig& s) { return s.LinkUp() && (s.Client().Close(), true); },
+         [](SocketRig& s) { s.Client().SendData("hi"); }, "not connected"},
+        {"send from a listener", [](SocketRig& s) { return s.Listener().Listen(), true; },
+         [](SocketRig& s) { s.Listener().SendData("hi"); }, "not connected"},
+        {"listen on a port in use", [](SocketRig& s) { return s.Listener().Listen(), true; },
+         [](SocketRig& s) { s.ListenOnTheSamePort(); }, "10048"},
+        {"listen while listening", [](SocketRig& s) { return s.Listener().Listen(), true; },
+         [](SocketRig& s) { s.Listener().Listen(); }, "listening"},
+        {"connect while listening", [](SocketRig& s) { return s.Listener().Listen(), true; },
+         [](SocketRig& s) { s.Listener().Connect(kLoopback, s.Port()); }, "listening"},
+        // A host name keeps the real socket busy looking it up.
+        {"connect while connecting", [](SocketRig& s) { return s.StartConnect("localhost"), true; },
+         [](SocketRig& s) { s.Client().Connect(kLoopback, s.Port()); }, "connecting"},
+        {"connect while connected", [](SocketRig& s) { return s.LinkUp(); },
+         [](SocketRig& s) { s.Client().Connect(kLoopback, s.Port()); }, "connected"},
+        {"connect to port 0", Nothing, [](SocketRig& s) { s.Client().Connect(kLoopback, 0); },
+         "port number 0"},
+        {"accept an id never announced", Nothing, [](SocketRig& s) { s.Spare().Accept(-1); }, "-1"},
+        {"accept an id already accepted", [](SocketRig& s) { return s.LinkUp(); },
+         [](SocketRig& s) { s.Spare().Accept(s.requestId); }, "no pending"},
+        {"accept into a listening socket", [](SocketRig& s) { return s.AnnounceRequest(); },
+         [](SocketRig& s) { s.Listener().Accept(s.requestId); }, "listening"},
+        {"accept into a connected socket", [](SocketRig& s) { return s.LinkUp(); },
+         [](SocketRig& s) { s.Client().Accept(s.requestId); }, "connected"},
+        {"send both ways once linked", [](SocketRig& s) { return s.LinkUp(); },
+         [](SocketRig& s) { s.Client().SendData("up"), s.Accepter().SendData("down"); }, nullptr},
+        {"accept a waiting request", [](SocketRig& s) { return s.AnnounceRequest(); },
+         [](SocketRig& s) { s.Spare().Accept(s.requestId); }, nullptr},
+        {"connect again after closing",
+         [](SocketRig& s) { return s.LinkUp() && (s.Client().Close(), true); },
+         [](SocketRig& s) { s.Client().Connect(kLoopback, s.Port()); }, nullptr},
+        {"listen again after closing",
+         [](SocketRig& s) { return s.Listener().Listen(), s.Listener().Close(), true; },
+         [](SocketRig& s) { s.Listener().Listen(); }, nullptr},
     };
-    return misuses;
+    return cases;
 }
 
 } // namespace
@@ -157,8 +246,10 @@ private slots:
     void bytesArriveInOrderAndUnchanged_data();
     void bytesArriveInOrderAndUnchanged();
     void refusedConnectionRaisesErrorEventLater();
-    void callsThatCannotBeCarriedOutRaise_data();
-    void callsThatCannotBeCarriedOutRaise();
+    void socketAndFakeAgreeOnEveryCall_data();
+    void socketAndFakeAgreeOnEveryCall();
+    void socketAndFakeAgreeOnTheStates_data();
+    void socketAndFakeAgreeOnTheStates();
     void waitingRequestKeepsItsBytesUntilAccepted();
     void closeDeliversPendingBytesAndClientReconnects();
     void closedListenerRefusesAndListensAgain();
@@ -172,7 +263,9 @@ void TestStreamSocket::listenerHandsOverConnectionsAndKeepsListening_data() {
 
 void TestStreamSocket::listenerHandsOverConnectionsAndKeepsListening() {
     QFETCH(QString, host);
-    StreamSocket listener, first, second, firstAccepter, secondAccepter;
+    ConnectionRequests held;
+    StreamSocket listener(held), first(held), second(held), firstAccepter(held),
+        secondAccepter(held);
     listener.Listen();
     QVERIFY(listener.ListeningPort() > 0);
     QSignalSpy requests(&listener, &StreamSocket::connectionRequest);
@@ -215,7 +308,7 @@ void TestStreamSocket::bytesArriveInOrderAndUnchanged() {
     QFETCH(QByteArray, payload);
     QFETCH(int, maxPiece);
     QFETCH(bool, fromAccepter);
-    Sockets s;
+    RealSockets s;
     QVERIFY(s.LinkUp());
     StreamSocket& sender = fromAccepter ? s.accepter : s.client;
     StreamSocket& receiver = fromAccepter ? s.client : s.accepter;
@@ -231,7 +324,8 @@ void TestStreamSocket::bytesArriveInOrderAndUnchanged() {
 void TestStreamSocket::refusedConnectionRaisesErrorEventLater() {
     const int port = UnusedLoopbackPort();
     QVERIFY(port > 0);
-    StreamSocket client;
+    ConnectionRequests requests;
+    StreamSocket client(requests);
     QSignalSpy errors(&client, &StreamSocket::errorOccurred);
     QSignalSpy connected(&client, &StreamSocket::connected);
 
@@ -247,30 +341,60 @@ void TestStreamSocket::refusedConnectionRaisesErrorEventLater() {
     QVERIFY(client.ListeningPort() > 0);
 }
 
-void TestStreamSocket::callsThatCannotBeCarriedOutRaise_data() {
+void TestStreamSocket::socketAndFakeAgreeOnEveryCall_data() {
     QTest::addColumn<int>("index");
-    for (size_t index = 0; index < Misuses().size(); ++index)
-        QTest::newRow(Misuses()[index].name) << static_cast<int>(index);
+    QTest::addColumn<bool>("real");
+    for (size_t index = 0; index < SocketCases().size(); ++index)
+        for (bool real : {false, true})
+            QTest::addRow("%s, %s", SocketCases()[index].name, real ? "socket" : "fake")
+                << static_cast<int>(index) << real;
 }
 
-void TestStreamSocket::callsThatCannotBeCarriedOutRaise() {
+void TestStreamSocket::socketAndFakeAgreeOnEveryCall() {
     QFETCH(int, index);
-    const Misuse& misuse = Misuses()[static_cast<size_t>(index)];
-    Sockets s;
-    QVERIFY(misuse.prepare(s));
+    QFETCH(bool, real);
+    const SocketCase& call = SocketCases()[static_cast<size_t>(index)];
+    auto rig = MakeRig(real);
+    QVERIFY(call.prepare(*rig));
     try {
-        misuse.act(s);
-        QFAIL("the call was carried out");
+        call.act(*rig);
+        QVERIFY2(call.mentions == nullptr, "the call was carried out");
     } catch (const PlatformError& error) {
-        QVERIFY2(QString(error.what()).contains(misuse.mentions), error.what());
+        QVERIFY2(call.mentions != nullptr, error.what());
+        QVERIFY2(QString(error.what()).contains(call.mentions), error.what());
     }
 }
 
+void TestStreamSocket::socketAndFakeAgreeOnTheStates_data() {
+    QTest::addColumn<bool>("real");
+    QTest::newRow("fake") << false;
+    QTest::newRow("socket") << true;
+}
+
+void TestStreamSocket::socketAndFakeAgreeOnTheStates() {
+    QFETCH(bool, real);
+    auto rig = MakeRig(real);
+    QCOMPARE(rig->Client().State(), SocketState::Closed);
+    rig->StartConnect("localhost");
+    QCOMPARE(rig->Listener().State(), SocketState::Listening);
+    QCOMPARE(rig->Client().State(), SocketState::Connecting);
+    rig->Client().Close();
+    QCOMPARE(rig->Client().State(), SocketState::Closed);
+    QVERIFY(rig->LinkUp());
+    QCOMPARE(rig->Client().State(), SocketState::Connected);
+    QCOMPARE(rig->Accepter().State(), SocketState::Connected);
+    QCOMPARE(rig->Listener().State(), SocketState::Listening); // it keeps listening
+    rig->Accepter().Close();
+    rig->Listener().Close();
+    QCOMPARE(rig->Accepter().State(), SocketState::Closed);
+    QCOMPARE(rig->Listener().State(), SocketState::Closed);
+}
+
 void TestStreamSocket::waitingRequestKeepsItsBytesUntilAccepted() {
-    Sockets s;
+    RealSockets s;
     QVERIFY(s.LinkUp());
     // A second client talks at once; its request is offered first to a socket that is busy.
-    StreamSocket secondClient;
+    StreamSocket secondClient(s.requests);
     QSignalSpy requests(&s.listener, &StreamSocket::connectionRequest);
     QSignalSpy connected(&secondClient, &StreamSocket::connected);
     secondClient.Connect(kLoopback, s.listener.ListeningPort());
@@ -289,7 +413,7 @@ void TestStreamSocket::waitingRequestKeepsItsBytesUntilAccepted() {
 }
 
 void TestStreamSocket::closeDeliversPendingBytesAndClientReconnects() {
-    Sockets s;
+    RealSockets s;
     QVERIFY(s.LinkUp());
     auto atAccepter = Collect(s.accepter);
     QSignalSpy accepterErrors(&s.accepter, &StreamSocket::errorOccurred);
@@ -314,7 +438,8 @@ void TestStreamSocket::closeDeliversPendingBytesAndClientReconnects() {
 void TestStreamSocket::closedListenerRefusesAndListensAgain() {
     const int port = UnusedLoopbackPort();
     QVERIFY(port > 0);
-    StreamSocket listener(port), client;
+    ConnectionRequests held;
+    StreamSocket listener(held, port), client(held);
     listener.Listen();
     QCOMPARE(listener.ListeningPort(), port);
     listener.Close();

@@ -2,9 +2,12 @@
 
 #include "GameFileBytes.h"
 #include "core/Game.h"
+#include "core/GameStart.h"
 #include "core/Views.h"
 #include "core/World.h"
+#include "level/Interlude.h"
 #include "platform/GameError.h"
+#include "platform/HandlerGuard.h"
 #include "platform/Ports.h"
 #include "platform/Socket.h"
 
@@ -12,7 +15,11 @@
 #include <QTemporaryDir>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,10 +45,18 @@ public:
     bool Enabled() const override { return enabled; }
 };
 
+// A fake that is asked for something its test did not script fails the test at once, with an
+// error that no rule of the game swallows.
+struct Unscripted : std::logic_error {
+    using std::logic_error::logic_error;
+};
+
+// Records each box by kind; a Yes/No box takes the next scripted answer.
 class FakeMessageBoxes : public MessageBoxes {
 public:
-    std::vector<std::string> shown;
-    bool answer = true;
+    std::vector<std::string> shown; // OK boxes
+    std::vector<std::string> asked; // Yes/No boxes
+    std::deque<bool> answers;
     std::function<void(const std::string&)> whileOpen; // runs while a box is "open"
     void Ok(const std::string& text) override {
         shown.push_back(text);
@@ -49,22 +64,34 @@ public:
             whileOpen(text);
     }
     bool YesNo(const std::string& text) override {
-        Ok(text);
+        asked.push_back(text);
+        if (answers.empty())
+            throw Unscripted("a Yes/No box nobody answers: " + text);
+        const bool answer = answers.front();
+        answers.pop_front();
+        if (whileOpen)
+            whileOpen(text);
         return answer;
     }
 };
 
-// Plays back scripted values, then a fixed one; counts every draw.
+// Plays back the scripted values, then `otherwise` if the test set one; a draw with neither
+// fails the test. Counts every draw.
 class ScriptedRandom : public Random {
 public:
+    explicit ScriptedRandom(std::optional<double> otherwise = std::nullopt)
+        : otherwise(otherwise) {}
     std::deque<double> script;
-    double afterScript = 0.5;
+    std::optional<double> otherwise;
     int draws = 0;
     int reseeds = 0;
     double Next() override {
         ++draws;
-        if (script.empty())
-            return afterScript;
+        if (script.empty()) {
+            if (!otherwise)
+                throw Unscripted("random draw " + std::to_string(draws) + " was not scripted");
+            return *otherwise;
+        }
         const double value = script.front();
         script.pop_front();
         return value;
@@ -84,29 +111,98 @@ public:
     int endedWith = -1;
     std::string Folder() const override { return folder; }
     [[noreturn]] void End(int exitCode) override {
-        endedWith = exitCode;
-        throw ProgramEnded{exitCode};
+        if (endedWith < 0)
+            endedWith = exitCode;
+        throw ProgramEnded{endedWith};
     }
+    bool Ended() const override { return endedWith >= 0; }
 };
 
+class FakeSocket;
+
+// The sockets of one test: which ports are listened on and which connection requests wait.
+struct FakeNetwork {
+    std::map<int, FakeSocket*> listeners; // by port
+    std::set<int> pendingRequests;
+    int lastRequestId = 0;
+};
+
+// A socket with the states and refusals of the real one. Nothing happens on its own: the test
+// plays the other side with Establish, Refuse and Receive.
 class FakeSocket : public Socket {
 public:
+    explicit FakeSocket(FakeNetwork& network, int localPort = 0)
+        : network_(network), localPort_(localPort) {}
+    ~FakeSocket() override { StopListening(); }
+
     std::vector<std::string> calls; // "Connect host:port", "Listen", "Accept id", "Close"
     std::vector<std::string> sent;
-    bool connected = false;
+    std::vector<int> announced; // request ids this listener announced
     std::string received;
+
     void Connect(const std::string& host, int port) override {
+        RequireClosed(state_, "connect");
+        RequireValidPort(port, 1);
         calls.push_back("Connect " + host + ":" + std::to_string(port));
+        state_ = SocketState::Connecting;
+        port_ = port;
     }
-    void Listen() override { calls.push_back("Listen"); }
-    void Accept(int requestId) override { calls.push_back("Accept " + std::to_string(requestId)); }
+    void Listen() override {
+        RequireClosed(state_, "listen");
+        RequireValidPort(localPort_, 0);
+        if (network_.listeners.count(localPort_))
+            FailAddressInUse(localPort_);
+        calls.push_back("Listen");
+        network_.listeners[localPort_] = this;
+        state_ = SocketState::Listening;
+    }
+    void Accept(int requestId) override {
+        RequireClosed(state_, "accept");
+        if (network_.pendingRequests.erase(requestId) == 0)
+            FailNoPendingRequest(requestId);
+        calls.push_back("Accept " + std::to_string(requestId));
+        state_ = SocketState::Connected;
+    }
     void SendData(const std::string& text) override {
-        if (!connected)
-            throw PlatformError("Wrong protocol or connection state");
+        RequireConnected(state_);
         sent.push_back(text);
     }
     std::string GetData() override { return std::exchange(received, {}); }
-    void Close() override { calls.push_back("Close"); }
+    void Close() override {
+        calls.push_back("Close");
+        StopListening();
+        state_ = SocketState::Closed;
+    }
+    SocketState State() const override { return state_; }
+
+    // The other side answers a Connect: this socket is connected, and a fake listener on the port
+    // announces a request id for the connection. Returns that id, or 0 when nobody listens there.
+    int Establish() {
+        if (state_ != SocketState::Connecting)
+            throw Unscripted("Establish on a socket that is not connecting");
+        state_ = SocketState::Connected;
+        const auto listener = network_.listeners.find(port_);
+        if (listener == network_.listeners.end())
+            return 0;
+        const int id = ++network_.lastRequestId;
+        network_.pendingRequests.insert(id);
+        listener->second->announced.push_back(id);
+        return id;
+    }
+    // The connection fails, as the error event reports it: the socket is closed again.
+    void Refuse() { state_ = SocketState::Closed; }
+
+private:
+    void StopListening() {
+        const auto found = network_.listeners.find(localPort_);
+        if (found != network_.listeners.end() && found->second == this)
+            network_.listeners.erase(found);
+    }
+
+    FakeNetwork& network_;
+    const int localPort_;
+    SocketState state_ = SocketState::Closed;
+    int port_ = 0;
 };
 
 class FakeGameWindow : public GameWindowView {
@@ -136,8 +232,8 @@ public:
     int shows = 0;
     FakeTimer timer;
     void SetCaption(const std::string& text) override { caption = text; }
-    float Width() const override { return 4860; }
-    float Height() const override { return 945; }
+    float Width() const override { return InterludeWidth; }
+    float Height() const override { return InterludeHeight; }
     void Move(float l, float t) override { left = l, top = t; }
     void Show() override { visible = true, ++shows; }
     void Hide() override { visible = false; }
@@ -145,7 +241,8 @@ public:
 };
 
 // A fresh world wired to fakes, with a program folder of its own that holds a small valid
-// arcade.dat (one level without instructions) until the test writes another.
+// arcade.dat (one level without instructions) until the test writes another. Its random numbers
+// are the test's to script; a game start alone draws 1503 of them for the spawn table.
 struct TestGame {
     QTemporaryDir folder;
     std::unique_ptr<World> worldPtr = std::make_unique<World>();
@@ -155,9 +252,11 @@ struct TestGame {
     ScriptedRandom random;
     FakeAudio audio;
     FakeProgram program;
+    HandlerGuard guard{boxes, program};
     FakeTimer MainAutomation;
-    FakeSocket sckNet;
-    FakeSocket sckServ;
+    FakeNetwork network;
+    FakeSocket sckNet{network};
+    FakeSocket sckServ{network, GameLinkPort};
     FakeGameWindow wndMain;
     FakeStartup wndStartup;
     FakeInterlude wndNextLevel;
@@ -187,5 +286,13 @@ struct TestGame {
             throw std::runtime_error("cannot write the test's " + name.toStdString());
     }
     void WriteGameFile(const std::string& bytes) { WriteProgramFile("arcade.dat", bytes); }
+
+    // Starts a game whose spawn table (and level-1 start) draws this value throughout. Every draw
+    // after that is the test's to script.
+    void Begin(double spawnTableDraws) {
+        random.otherwise = spawnTableDraws;
+        StartGame(game);
+        random.otherwise.reset();
+    }
     TestGame(const TestGame&) = delete;
 };

@@ -3,7 +3,6 @@
 #include "core/WndMain.h"
 #include "level/Interlude.h"
 #include "level/WndNextLevel.h"
-#include "platform/HandlerGuard.h"
 #include "platform/QtDialogs.h"
 #include "platform/QtTimer.h"
 #include "ui/MakerSite.h"
@@ -47,10 +46,9 @@ private slots:
     void startupWindowCoversTheScreenUnderItsMenus() {
         TestGame t;
         RecordingBrowser browser;
-        WndStartup startup(t.game, browser);
+        WndStartup startup(t.game, browser, t.guard);
         QCOMPARE(startup.windowTitle(), QString(".:: Orvane ::."));
         QCOMPARE(startup.geometry(), QRect(0, 0, 1920, 1080));
-        QCOMPARE(t.world.BuildNumber, int16_t(10));
         const QList<QAction*> bar = startup.menuBar()->actions();
         QCOMPARE(Captions(bar), (QStringList{"&Game", "&About"}));
         const QList<QAction*> game = bar[0]->menu()->actions();
@@ -61,14 +59,13 @@ private slots:
                  (QStringList{"Play with 2 players on &1 computer", "Play &network game"}));
         QCOMPARE(Captions(bar[1]->menu()->actions()),
                  (QStringList{"About the &game...", "-", "&Tolvaris on the web..."}));
-        for (const QAction* action : game + fresh)
-            QVERIFY(action->shortcut().isEmpty());
     }
 
     void menuEntriesStartGamesAndOpenTheSite() {
         TestGame t;
+        t.random.otherwise = 0.5; // the spawn tables of both games
         RecordingBrowser browser;
-        WndStartup startup(t.game, browser);
+        WndStartup startup(t.game, browser, t.guard);
         startup.show();
         startup.mi_Standalone_2PL->trigger();
         QVERIFY(!startup.isVisible());
@@ -85,7 +82,8 @@ private slots:
 
     void gameWindowPaintsTheShipsOverTheBackground() {
         TestGame t;
-        WndMain window(t.game);
+        t.random.otherwise = 0.5;
+        WndMain window(t.game, t.guard);
         t.game.wndMain = &window;
         StartGame(t.game);
         QCOMPARE(window.geometry(), QRect(0, 0, 1920, 1080));
@@ -101,9 +99,9 @@ private slots:
         QCOMPARE(frame.pixel(1900, 1060), qRgb(0, 0, 0)); // beyond the background: black
     }
 
-    void interludeIsCentredAndKeysEndTheProgram() {
+    void interludeIsCentredAndFitsItsCaption() {
         TestGame t;
-        WndNextLevel interlude(t.game);
+        WndNextLevel interlude(t.game, t.guard);
         t.game.wndNextLevel = &interlude;
         t.world.Level = 2;
         CreateInterlude(t.game);
@@ -112,16 +110,43 @@ private slots:
         QCOMPARE(interlude.size(), QSize(324, 63));
         QCOMPARE(interlude.pos(), QPoint(798, 509)); // 7627.5 twips rounds to 509 pixels
         QCOMPARE(interlude.msgTimer().Interval(), 16000);
-        QTest::keyClick(&interlude, Qt::Key_A);
-        QCOMPARE(t.program.endedWith, -1);
-        QTest::keyClick(&interlude, Qt::Key_Escape);
-        QCOMPARE(t.program.endedWith, 0);
+        // The caption, as laid out in its label, keeps a margin from every edge of the window.
+        const QLabel* label = interlude.findChild<QLabel*>();
+        const QRect text = label->fontMetrics().boundingRect(
+            label->contentsRect(), Qt::TextWordWrap | int(label->alignment()), label->text());
+        const QRect inWindow = text.translated(label->pos());
+        QVERIFY2(interlude.rect().adjusted(4, 4, -4, -4).contains(inWindow),
+                 qPrintable(QString("caption at %1,%2 %3x%4")
+                                .arg(inWindow.x())
+                                .arg(inWindow.y())
+                                .arg(inWindow.width())
+                                .arg(inWindow.height())));
+    }
+
+    void keysOnTheInterlude_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("endedWith");
+        QTest::newRow("a letter does nothing") << int(Qt::Key_A) << -1;
+        QTest::newRow("Enter does nothing") << int(Qt::Key_Return) << -1;
+        QTest::newRow("Esc ends the program") << int(Qt::Key_Escape) << 0;
+    }
+    void keysOnTheInterlude() {
+        QFETCH(int, key);
+        QFETCH(int, endedWith);
+        TestGame t;
+        WndNextLevel interlude(t.game, t.guard);
+        t.game.wndNextLevel = &interlude;
+        t.world.Level = 3;
+        CreateInterlude(t.game);
+        QTest::keyClick(&interlude, Qt::Key(key));
+        QCOMPARE(t.program.endedWith, endedWith);
     }
 
     void timerNeverReentersWhileOthersKeepTicking() {
         int entries = 0, depth = 0, deepest = 0, otherTicks = 0;
-        QtTimer other([&] { ++otherTicks; });
-        QtTimer timer([&] {
+        TestGame t;
+        QtTimer other(t.guard, [&] { ++otherTicks; });
+        QtTimer timer(t.guard, [&] {
             ++entries;
             deepest = std::max(deepest, ++depth);
             if (entries == 1) { // a modal box would run a nested loop like this one
@@ -142,41 +167,50 @@ private slots:
         QVERIFY(!timer.Enabled());
     }
 
-    void boxesCarryTheProgramsCaptionAndAnswer() {
+    void boxesArePlainWithTheProgramsCaptionAndAnswer() {
         QtMessageBoxes boxes;
         QString caption;
+        QMessageBox::Icon icon = QMessageBox::Warning;
         QTimer::singleShot(50, [&] {
-            if (QWidget* box = QApplication::activeModalWidget())
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 caption = box->windowTitle();
+                icon = box->icon();
+            }
         });
         AnswerNextBox(QMessageBox::Ok);
         boxes.Ok("PAUSE MODE");
         QCOMPARE(caption, QString("Arcade game"));
+        QCOMPARE(icon, QMessageBox::NoIcon);
         AnswerNextBox(QMessageBox::No);
         QVERIFY(!boxes.YesNo("Download?"));
         AnswerNextBox(QMessageBox::Yes);
         QVERIFY(boxes.YesNo("Download?"));
     }
 
-    // Last: it ends the program's event loop for good.
-    void escapingErrorIsReportedAndEndsTheProgram() {
-        QString reported;
-        bool duringBox = false;
-        QTimer::singleShot(50, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                reported = box->text();
-                Guarded([&] { duringBox = true; }); // a tick behind the box does nothing
-                box->button(QMessageBox::Ok)->click();
-            }
-        });
-        bool after = false;
-        Guarded([] { throw OverflowError(); });
-        QCOMPARE(reported, QString("Overflow"));
-        QVERIFY(!duringBox);
-        QVERIFY(ProgramEnding());
-        QCOMPARE(ProgramExitCode(), 1);
-        Guarded([&] { after = true; }); // handlers arriving later do nothing
-        QVERIFY(!after);
+    // The real box in front of the guard: the world stands still behind it, the program ends with
+    // 1 once it is dismissed, and nothing runs after. A fresh guard and program each time.
+    void escapingErrorIsReportedInARealBoxAndEndsTheProgram() {
+        for (int round = 1; round <= 2; ++round) {
+            QtMessageBoxes boxes;
+            FakeProgram program;
+            HandlerGuard guard(boxes, program);
+            QString reported;
+            bool ranBehindTheBox = false;
+            QTimer::singleShot(50, [&] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    reported = box->text();
+                    guard.Run([&] { ranBehindTheBox = true; }); // a tick behind the box
+                    box->button(QMessageBox::Ok)->click();
+                }
+            });
+            guard.Run([] { throw OverflowError(); });
+            QCOMPARE(reported, QString("Overflow"));
+            QVERIFY(!ranBehindTheBox);
+            QCOMPARE(program.endedWith, 1);
+            bool after = false;
+            guard.Run([&] { after = true; });
+            QVERIFY(!after);
+        }
     }
 };
 

@@ -11,8 +11,3 @@ struct LevelSet {
     std::vector<int32_t> forbiddenCodes;          // the radio conversations' forbidden codes
     int32_t reserved = 0;                         // the header field the game never reads
 };
-
-// Limits the game itself sets: its level number, instruction counts and code loops are 16-bit.
-constexpr int MaxLevelNumber = 32767;
-constexpr int MaxLevelInstructions = 32767;
-constexpr int MaxForbiddenCodes = 32767;

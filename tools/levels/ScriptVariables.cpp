@@ -6,15 +6,6 @@
 
 namespace {
 
-enum Variable : uint8_t {
-    ScriptVar10 = 10,
-    KillCount = 12,
-    EnemiesFire = 13,
-    EnemyKinds = 14,
-    TripleShot = 15,
-    Lives = 16,
-};
-
 struct NamedVariable {
     const char* name;
     uint8_t number;
@@ -31,12 +22,12 @@ constexpr std::array<NamedVariable, 16> NamedVariables = {{
     {"flag7", 7},
     {"flag8", 8},
     {"flag9", 9},
-    {"var10", ScriptVar10},
-    {"kill-count", KillCount},
-    {"enemies-fire", EnemiesFire},
-    {"enemy-kinds", EnemyKinds},
-    {"triple-shot", TripleShot},
-    {"lives", Lives},
+    {"var10", ScriptVar10Number},
+    {"kill-count", KillCountVariable},
+    {"enemies-fire", EnemiesFireVariable},
+    {"enemy-kinds", EnemyKindsVariable},
+    {"triple-shot", TripleShotVariable},
+    {"lives", LivesVariable},
 }};
 
 bool FitsInt16(int32_t value) {
@@ -70,23 +61,24 @@ std::string VariableName(uint8_t number) {
 }
 
 bool IsSwitchVariable(uint8_t number) {
-    return number <= 9 || number == EnemiesFire || number == TripleShot;
+    return number <= LastScriptFlag || number == EnemiesFireVariable ||
+           number == TripleShotVariable;
 }
 
 std::string NamedValueProblem(uint8_t kind, uint8_t number, int32_t value) {
     if (VariableName(number).empty()) {
         return "variable " + std::to_string(number) + " has no name";
     }
-    if (kind == StartInstruction && (number == KillCount || number == TripleShot)) {
+    if (kind == StartInstruction && (number == KillCountVariable || number == TripleShotVariable)) {
         return ResetAtLevelStart(number);
     }
-    if (number == EnemyKinds && (value < 1 || value > 5)) {
+    if (number == EnemyKindsVariable && (value < 1 || value > 5)) {
         return "enemy-kinds takes 1 to 5, one for each kind of enemy";
     }
-    if (number == Lives && (value < 0 || value > 32767)) {
+    if (number == LivesVariable && (value < 0 || value > 32767)) {
         return "lives takes 0 to 32767";
     }
-    if ((number == ScriptVar10 || number == KillCount) && !FitsInt16(value)) {
+    if ((number == ScriptVar10Number || number == KillCountVariable) && !FitsInt16(value)) {
         return VariableName(number) + " takes -32768 to 32767: the game keeps it in 16 bits";
     }
     return {};
