@@ -3,6 +3,10 @@
 #include "level/GameFile.h"
 #include "level/LevelFlow.h"
 #include "level/Scripts.h"
+#include "sound/Conversation.h"
+#include "LevelSource.h"
+
+#include <fstream>
 
 #include <QtTest>
 
@@ -17,6 +21,16 @@ std::string FiftySevenBytes() {
 
 std::vector<std::string> Boxes(const TestGame& t) {
     return t.boxes.shown;
+}
+
+// kind, trigger, action, variable, value
+QString Described(const ScriptInstr& instr) {
+    return QString("%1 %2 %3 %4 %5")
+        .arg(instr.kind)
+        .arg(instr.trigger)
+        .arg(instr.action)
+        .arg(instr.variable)
+        .arg(instr.value);
 }
 
 QByteArray Bytes(const std::string& bytes) {
@@ -164,6 +178,42 @@ private slots:
         QCOMPARE(t.world.sound.ForbiddenCodes(2), 24); // the level entry's bytes
         QCOMPARE(t.world.sound.ForbiddenCodes(3), 2);
         QCOMPARE(t.world.sound.ForbiddenCodes(4), 0);
+    }
+
+    // The arcade.dat the build ships, read by the game as its level source says: every level's
+    // instructions in order, and the forbidden radio codes.
+    void shippedFileReadsAsItsSourceSays() {
+        std::ifstream sourceFile(ORVANE_SHIPPED_LEVELS);
+        const LevelSet source = ParseLevelSource(sourceFile, "arcade.levels");
+        QVERIFY(!source.levels.empty());
+        QFile shipped(ORVANE_SHIPPED_DATA);
+        QVERIFY(shipped.open(QIODevice::ReadOnly));
+        TestGame t;
+        t.WriteGameFile(shipped.readAll().toStdString());
+        ReadGameFile(t.game, "arcade.dat");
+        InitConversations(t.game);
+        for (size_t level = 1; level <= source.levels.size(); ++level) {
+            std::vector<ScriptInstr> starts, kills;
+            for (const ScriptInstr& instr : source.levels[level - 1])
+                (instr.kind == StartInstruction ? starts : kills).push_back(instr);
+            t.world.Level = static_cast<int16_t>(level);
+            LoadLevelScripts(t.game);
+            const ScriptState& read = t.world.scripts;
+            QCOMPARE(size_t(read.InitScriptCount), starts.size());
+            QCOMPARE(size_t(read.KillScriptCount), kills.size());
+            for (size_t n = 1; n <= starts.size(); ++n)
+                QCOMPARE(Described(read.InitScripts(long(n))), Described(starts[n - 1]));
+            for (size_t n = 1; n <= kills.size(); ++n)
+                QCOMPARE(Described(read.KillScripts(long(n))), Described(kills[n - 1]));
+        }
+        QCOMPARE(t.world.sound.ForbiddenCodes.Count(), source.forbiddenCodes.size());
+        for (size_t i = 1; i <= source.forbiddenCodes.size(); ++i)
+            QCOMPARE(t.world.sound.ForbiddenCodes(long(i)), source.forbiddenCodes[i - 1]);
+        // Level 1 as the source has it: one enemy kind, holding fire, three lives, 12 kills.
+        t.world.Level = 1;
+        LoadLevelScripts(t.game);
+        QCOMPARE(Described(t.world.scripts.InitScripts(1)), QString("11 0 0 14 1"));
+        QCOMPARE(Described(t.world.scripts.KillScripts(1)), QString("12 12 3 0 0"));
     }
 };
 
