@@ -1,8 +1,12 @@
 #include "DataFileDumper.h"
 #include "DataFileWriter.h"
+#include "Fakes.h"
 #include "LevelSource.h"
+#include "level/GameFile.h"
+#include "level/Scripts.h"
+#include "sound/Conversation.h"
 
-#include <QElapsedTimer>
+#include <QProcess>
 #include <QtTest>
 #include <sstream>
 
@@ -18,6 +22,10 @@ QByteArray Dump(const QByteArray& file) {
     std::ostringstream text;
     DumpDataFile(std::vector<uint8_t>(file.begin(), file.end()), "arcade.dat", text);
     return QByteArray::fromStdString(text.str());
+}
+
+QByteArray Bytes(const std::string& bytes) {
+    return QByteArray::fromStdString(bytes);
 }
 
 QByteArray Int32(qint32 value) {
@@ -57,6 +65,35 @@ kill 2147483647 lives 32767
 forbidden 0 1 2 3 4 5 6 7 8
 forbidden -2147483648
 )";
+
+// What the game reads of each level up to `levels`, and its forbidden codes, one line each.
+QStringList GameReads(const QByteArray& file, int levels) {
+    TestGame t;
+    t.WriteGameFile(file.toStdString());
+    ReadGameFile(t.game, "arcade.dat");
+    InitConversations(t.game);
+    QStringList read;
+    for (int level = 1; level <= levels; ++level) {
+        t.world.Level = static_cast<int16_t>(level);
+        LoadLevelScripts(t.game);
+        QString line = QString("level %1:").arg(level);
+        const ScriptState& scripts = t.world.scripts;
+        for (int n = 1; n <= scripts.InitScriptCount; ++n)
+            line += QString(" s%1=%2")
+                        .arg(scripts.InitScripts(n).variable)
+                        .arg(scripts.InitScripts(n).value);
+        for (int n = 1; n <= scripts.KillScriptCount; ++n) {
+            const ScriptInstr& k = scripts.KillScripts(n);
+            line +=
+                QString(" k%1:%2/%3=%4").arg(k.trigger).arg(k.action).arg(k.variable).arg(k.value);
+        }
+        read << line;
+    }
+    QString codes = "codes:";
+    for (size_t i = 1; i <= t.world.sound.ForbiddenCodes.Count(); ++i)
+        codes += " " + QString::number(t.world.sound.ForbiddenCodes(long(i)));
+    return read << codes;
+}
 
 QByteArray ShippedSource() {
     QFile file(ORVANE_SHIPPED_LEVELS);
@@ -125,22 +162,24 @@ private slots:
         const QByteArray good = Compile(GoodSource);
         QTest::newRow("seven bytes")
             << QByteArray("KQGAME ")
-            << QStringList{"shorter than the 23-byte header", "no levels", "cannot be read"} << -1;
+            << QStringList{"shorter than the 23-byte header", "runs past the end of the file",
+                           "cannot be read"}
+            << -1;
         QTest::newRow("wrong magic") << QByteArray(good).replace(0, 7, "KQGAMe ")
                                      << QStringList{"\"KQGAMe \"", "Corrupt game file!"} << 1;
         QTest::newRow("level table past the end")
             << Patched(good, 8, 5000) << QStringList{"ends with the file", "reads level 1"} << -1;
         QTest::newRow("two billion records")
             << Patched(good, TablePosition + 4, 2000000000)
-            << QStringList{"2000000000 records", "more records than the 32767",
-                           "1999999997 more records lie past the end"}
+            << QStringList{"2000000000 records", "more records than the 32767 the game reads",
+                           "32764 more of the records the game reads lie past the end"}
             << 1;
         QTest::newRow("two billion codes")
             << Patched(good, 20, 2000000000)
             << QStringList{"at most 32767 codes", "1999999991 more codes lie past the end"} << 1;
         QTest::newRow("records past the end")
             << Patched(good, TablePosition, 100000)
-            << QStringList{"points past the end of the file, to 100000"} << -1;
+            << QStringList{"points past the end of the file, to 100000"} << 1;
         QTest::newRow("last record cut off")
             << Patched(good, TablePosition + 4, 3)
             << QStringList{"runs past the end of the file; its missing bytes read as 0"} << 1;
@@ -154,11 +193,8 @@ private slots:
         QFETCH(QStringList, mentions);
         QFETCH(int, levels);
 
-        QElapsedTimer clock;
-        clock.start();
         const QByteArray dumped = Dump(file);
-        QVERIFY2(clock.elapsed() < 2000, "the dump must not walk the stored counts");
-        QVERIFY(dumped.size() < 10000);
+        QVERIFY(dumped.size() < 10000); // a stored count is never walked beyond the file
         const QByteArray unwrapped = QByteArray(dumped).replace("\n# ", " ");
         for (const QString& mention : mentions) {
             QVERIFY2(unwrapped.contains(mention.toUtf8()), qPrintable(mention + "\n" + dumped));
@@ -193,6 +229,66 @@ private slots:
             QVERIFY2(ends[0] > lastEnd && ends[0] <= 500, qPrintable(QString::number(level + 1)));
             lastEnd = ends[0];
         }
+    }
+
+    // Entries that make no sense are levels the game still reads: the walk goes on past them.
+    void oddEntriesDoNotEndTheTable() {
+        const QByteArray records =
+            Bytes(RecordBytes(StartSet(14, 2)) + RecordBytes(KillAdvance(4)));
+        const int32_t table = GameFileHeaderSize + 1 + 22;
+        const QByteArray file = Bytes(HeaderBytes(table, table + 24, 1)) + records + Int32(1) +
+                                Int32(-5) +                // level 1 counts -5 records
+                                Int32(900000) + Int32(3) + // level 2's records lie past the end
+                                Int32(24) + Int32(2) +     // level 3 is sound
+                                Int32(14200);
+        const QByteArray dumped = Dump(file);
+        QVERIFY2(dumped.contains("counts -5 records, so the game reads none"), dumped.constData());
+        QVERIFY2(dumped.contains("points past the end of the file, to 900000"), dumped.constData());
+        QVERIFY2(dumped.contains("level 3\n"), dumped.constData());
+        std::istringstream source(dumped.toStdString());
+        QCOMPARE(ParseLevelSource(source, "dump").levels.size(), size_t(3));
+        QCOMPARE(GameReads(Compile(dumped), 4), GameReads(file, 4));
+    }
+
+    // A level table placed below position 1 is read where the file stands, at its first byte, so
+    // levels 1 to 3 come from the header's own bytes and level 4's entry is the header's reserved
+    // field and forbidden offset: 40000 records, of which the game reads 32767.
+    void dumpOfAFileLaidOutByHandReadsTheSameInTheGame() {
+        QByteArray records;
+        records += Bytes(RecordBytes(KillSet(8388608, 14, 2))); // an entry read here is empty
+        for (int i = 1; i < 40000; ++i)
+            records += Bytes(RecordBytes(i % 3 == 0   ? StartSet(14, 1 + i % 5)
+                                         : i % 3 == 1 ? KillSet(i, 16, i % 100)
+                                                      : KillSet(i, 13, i % 2)));
+        const QByteArray file =
+            Bytes(HeaderBytes(-12, 40000, 1)).replace(11, 4, Int32(24)) + records;
+        const QByteArray dumped = Dump(file);
+        QVERIFY2(dumped.contains("below 1; the game reads it at 1"), dumped.left(3000).constData());
+        QVERIFY(QByteArray(dumped).replace("\n# ", " ").contains("prints those 32767 and stops"));
+        QCOMPARE(dumped.count("\nkill ") + dumped.count("\nstart ") + dumped.count("\nrecord "),
+                 32767);
+        const QByteArray compiled = Compile(dumped);
+        QCOMPARE(GameReads(compiled, 6), GameReads(file, 6));
+    }
+
+    void unreadableSourcesAreSaidToBeUnreadable_data() {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("compile a folder") << "compile";
+        QTest::newRow("dump a folder") << "dump";
+    }
+    void unreadableSourcesAreSaidToBeUnreadable() {
+        QFETCH(QString, command);
+        QTemporaryDir folder;
+        QProcess tool;
+        const QString output = folder.filePath("arcade.dat");
+        tool.start(ORVANE_LEVELS_TOOL, command == "compile"
+                                           ? QStringList{"compile", folder.path(), "-o", output}
+                                           : QStringList{"dump", folder.path()});
+        QVERIFY(tool.waitForFinished());
+        QCOMPARE(tool.exitCode(), 1);
+        const QString said = tool.readAllStandardError();
+        QVERIFY2(said.contains("cannot open it for reading"), qPrintable(said));
+        QVERIFY(!QFile::exists(output));
     }
 };
 

@@ -97,26 +97,26 @@ private:
     }
 
     void PrintLevels() {
-        if (header_.levelTableOffset < 1) {
-            out_ << '\n';
-            Comment("The level table's position is below 1, so no entry can be told apart from "
-                    "the header: no levels are printed.");
-            return;
-        }
         for (int level = 1;; ++level) {
             const long long position =
                 header_.levelTableOffset + static_cast<long long>(level - 1) * LevelEntrySize;
-            const std::string end = TableEndAt(level, position);
+            // The game cannot seek below 1 and reads the entry where the file it has just
+            // opened stands: at its first byte.
+            const long long readAt = std::max(position, 1LL);
+            const std::string end = TableEndAt(level, readAt);
             if (!end.empty()) {
                 out_ << '\n';
                 Comment(end);
                 return;
             }
-            PrintLevel(level, position, file_.Entry(position));
+            PrintLevel(level, position, readAt, file_.Entry(readAt));
         }
     }
 
     // Why the level table is taken to end before this entry, or empty when it holds a level.
+    // Entries that make no sense (a negative count, records past the end) are still levels the
+    // game reads, so they print as levels; the table ends only where the file does, where the
+    // forbidden list begins, or where the entries would be read from records printed above.
     std::string TableEndAt(int level, long long position) const {
         const std::string entry =
             "The entry of level " + std::to_string(level) + " at " + Position(position);
@@ -134,18 +134,15 @@ private:
         if (OverlapsForbiddenList(position)) {
             return entry + " would overlap the forbidden list, so the table is taken to end there.";
         }
-        const LevelEntry read = file_.Entry(position);
-        if (read.instrCount < 0) {
-            return entry + " counts " + std::to_string(read.instrCount) +
-                   " records, so the table is taken to end there.";
-        }
-        if (read.instrCount > 0 && read.instrOffset > file_.Size()) {
-            return entry + " points past the end of the file, to " + Position(read.instrOffset) +
-                   ", so the table is taken to end there.";
+        for (const PrintedRecords& records : printed_) {
+            if (position <= records.last && records.first <= position + LevelEntrySize - 1) {
+                return entry + " lies among the records of level " + std::to_string(records.level) +
+                       ", so the table is taken to end there; the game would read those bytes "
+                       "as further levels.";
+            }
         }
         return {};
     }
-
     bool OverlapsForbiddenList(long long position) const {
         if (!ForbiddenListReadable()) {
             return false;
@@ -160,42 +157,58 @@ private:
                header_.forbiddenCount <= MaxForbiddenCodes;
     }
 
-    void PrintLevel(int level, long long entryPosition, const LevelEntry& entry) {
+    void PrintLevel(int level, long long position, long long readAt, const LevelEntry& entry) {
         out_ << "\nlevel " << level << '\n';
-        if (entry.instrCount == 0) {
-            Comment("Entry at " + Position(entryPosition) + ": no records.");
+        if (position < 1) {
+            Comment("The level table puts this entry at " + Position(position) +
+                    ", below 1; the game reads it at " + Position(readAt) + ".");
+        }
+        const std::string at = "Entry at " + Position(readAt) + ": ";
+        if (entry.instrCount <= 0) {
+            Comment(at + (entry.instrCount == 0 ? std::string("no records.")
+                                                : "counts " + std::to_string(entry.instrCount) +
+                                                      " records, so the game reads none."));
             return;
         }
         long long first = entry.instrOffset;
         if (first < 1) {
             // The game cannot seek below 1 and reads on right after the entry instead.
-            first = entryPosition + LevelEntrySize;
-            Comment("Entry at " + Position(entryPosition) + ": records at " +
-                    Position(entry.instrOffset) +
-                    ", below 1; the game reads them right after "
-                    "the entry.");
+            first = readAt + LevelEntrySize;
+            Comment(at + "records at " + Position(entry.instrOffset) +
+                    ", below 1; the game reads them right after the entry.");
         }
-        PrintRecords(entryPosition, first, entry.instrCount);
+        if (!file_.Reaches(first)) {
+            Comment(at + Counted(entry.instrCount, "record") +
+                    " that points past the end of the file, to " + Position(first) +
+                    ": the game reads them as zeros, kind 0, and skips them.");
+            return;
+        }
+        PrintRecords(level, readAt, first, entry.instrCount);
     }
 
-    void PrintRecords(long long entryPosition, long long first, long long count) {
-        const long long shown = std::min(count, file_.ItemsStartingFrom(first, ScriptInstrSize));
+    void PrintRecords(int level, long long entryPosition, long long first, long long count) {
+        const long long read = std::min<long long>(count, MaxLevelInstructions);
+        const long long shown = std::min(read, file_.ItemsStartingFrom(first, ScriptInstrSize));
         Comment("Entry at " + Position(entryPosition) + ": " + Counted(count, "record") + " in " +
                 ByteRange(first, count * ScriptInstrSize) + ".");
-        if (count > MaxLevelInstructions) {
-            Comment("That is more records than the 32767 the game can count.");
+        if (count > read) {
+            Comment("That is more records than the 32767 the game reads; the dump prints those "
+                    "32767 and stops there.");
         }
         for (long long i = 0; i < shown; ++i) {
             out_ << InstructionLine(file_.Record(first + i * ScriptInstrSize)) << '\n';
+        }
+        if (shown > 0) {
+            printed_.push_back({level, first, first + shown * ScriptInstrSize - 1});
         }
         if (shown > 0 && !file_.Holds(first + (shown - 1) * ScriptInstrSize, ScriptInstrSize)) {
             Comment("The last record above runs past the end of the file; its missing bytes read "
                     "as 0.");
         }
-        if (count > shown) {
-            Comment(std::to_string(count - shown) +
-                    " more records lie past the end of the file "
-                    "and are not printed: the game reads them as zeros, kind 0, and skips them.");
+        if (read > shown) {
+            Comment(std::to_string(read - shown) +
+                    " more of the records the game reads lie past the end of the file and are "
+                    "not printed: the game reads them as zeros, kind 0, and skips them.");
         }
     }
 
@@ -228,9 +241,16 @@ private:
         }
     }
 
+    // The records each level printed, by position, so that an entry read from them is known.
+    struct PrintedRecords {
+        int level;
+        long long first, last;
+    };
+
     const FileBytes& file_;
     const GameFileHeader header_;
     std::ostream& out_;
+    std::vector<PrintedRecords> printed_;
 };
 
 } // namespace

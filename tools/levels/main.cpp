@@ -23,11 +23,17 @@ struct ToolFailure : std::runtime_error {
 constexpr const char* Usage = "usage: orvane-levels compile SOURCE -o arcade.dat\n"
                               "       orvane-levels dump arcade.dat\n";
 
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+// A folder opens like a file on some systems and reads as nothing: only a regular file will do.
+std::ifstream OpenForReading(const std::string& path, std::ios::openmode mode) {
+    std::ifstream in(path, mode);
     if (!in || !fs::is_regular_file(path)) {
         throw ToolFailure(path + ": cannot open it for reading");
     }
+    return in;
+}
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+    std::ifstream in = OpenForReading(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -51,10 +57,7 @@ void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
 }
 
 int Compile(const std::string& sourcePath, const std::string& outputPath) {
-    std::ifstream source(sourcePath);
-    if (!source) {
-        throw ToolFailure(sourcePath + ": cannot open it for reading");
-    }
+    std::ifstream source = OpenForReading(sourcePath, std::ios::in);
     const LevelSet levels = ParseLevelSource(source, sourcePath);
     WriteBytes(outputPath, WriteDataFile(levels));
     return 0;
