@@ -3,6 +3,7 @@
 #include "core/Randomizer.h"
 #include "level/Scripts.h"
 #include "platform/Checked16.h"
+#include "sound/SoundTable.h"
 
 namespace {
 
@@ -42,6 +43,13 @@ void EnemyFires(Game& game, int enemySlot) {
     } else {
         SpawnEnemyLaser(world, ToInt32(sprite.Left + sprite.Width / 2.0), top);
     }
+}
+
+// One roll in 20 for each kill: now and then a pilot has something to say about it.
+void PilotsRemark(Game& game, int roll) {
+    static constexpr SoundId remarks[] = {GotThem, Die, SaveUs, AllDeadMeat, WifeAndChildren};
+    if (roll % 4 == 0 && roll / 4 < 5)
+        PlaySoundId(game, remarks[roll / 4], false);
 }
 
 } // namespace
@@ -111,14 +119,12 @@ void KillPlayer(Game& game, int k) {
     else
         ship.Visible = false;
 
-    // The roll that picks the death cry; the cries come with the sound table.
-    (void)DrawInt(*game.random, 3);
+    PlaySoundId(game, static_cast<int16_t>(DeathCry1 + DrawInt(*game.random, 3)), false);
 }
 
 void DestroyEnemy(Game& game, int i) {
     World& world = game.world;
-    // The roll that picks the pilot's remark; the remarks come with the sound table.
-    (void)DrawInt(*game.random, 20);
+    PilotsRemark(game, DrawInt(*game.random, 20));
 
     world.KillCount = Add16(world.KillCount, 1);
     RunKillScripts(game);

@@ -6,6 +6,8 @@
 #include "core/Randomizer.h"
 #include "platform/Checked16.h"
 #include "platform/GameError.h"
+#include "sound/Conversation.h"
+#include "sound/SoundTable.h"
 
 #include <cmath>
 
@@ -94,11 +96,33 @@ void SpawnBeat(Game& game) {
     World& world = game.world;
     if (world.main.TickCount != SpawnBeatTicks)
         return;
+    if (world.sound.Conversation.active)
+        IgnoreFailure([&] { ConversationStep(game); });
     world.main.TickCount = 0;
     const bool spawnsHere = !world.Mode.networkGame || world.Mode.isHost;
     if (spawnsHere && world.SpawnCount < MaxSpawnsPerLevel)
         IgnoreFailure([&] { Spawn(game); });
     IgnoreFailure([&] { Retire(world); });
+}
+
+// One roll in 500 for each enemy over a ship: a pilot's remark, or a radio conversation.
+void RadioChatter(Game& game, int roll) {
+    switch (roll) {
+    case 98:
+        PlaySoundId(game, ShootThem, false);
+        break;
+    case 10:
+        PlaySoundId(game, EverSeenLevel2, false);
+        break;
+    case 20:
+        PlaySoundId(game, LensFlare, false);
+        break;
+    case 100:
+        StartConversation(game.world.sound.Conversation);
+        break;
+    default:
+        break;
+    }
 }
 
 bool StrictlyAcross(double x, const Sprite& ship) {
@@ -111,8 +135,7 @@ void FaceShip(Game& game, int j, int k, double centreX) {
     const EnemyRec& enemy = world.Enemies(j);
     const Sprite& ship = world.sprites.Unit(k);
     if (enemy.alive && world.Players(k).alive && StrictlyAcross(centreX, ship)) {
-        // The radio chatter roll; its clips come with the sound table.
-        (void)DrawInt(*game.random, 500);
+        IgnoreFailure([&] { RadioChatter(game, DrawInt(*game.random, 500)); });
         if (world.EnemiesFire && DrawInt(*game.random, 10) == 5)
             IgnoreFailure([&] { FireShot(game, EnemyShooter, j); });
     }

@@ -2,6 +2,7 @@
 
 #include "core/Randomizer.h"
 #include "level/Scripts.h"
+#include "sound/SoundTable.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ void StartLevel(Game& game) {
         RunScript(game, instr);
     }
     BuildSpawnTable(world, *game.random);
+    LoadSoundTable(game);
     world.FirstLiveEnemy = 1;
     world.SpawnCount = 0;
     world.KillCount = 0;

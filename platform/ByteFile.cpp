@@ -11,6 +11,13 @@ ByteFile::ByteFile(const std::string& path) : file_(QString::fromStdString(path)
         throw PlatformError("File not found: " + path);
 }
 
+long long FileLength(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        throw PlatformError("File not found: " + path);
+    return file.size();
+}
+
 void ByteFile::Seek(long long position) {
     if (position < 1)
         throw PlatformError("Bad record number");

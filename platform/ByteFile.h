@@ -6,6 +6,10 @@
 
 // A data file read by byte position, opened and closed within one routine. Positions count from
 // 1; reading past the end is not an error and gives zeros. A missing file is created empty.
+// The length in bytes of an existing file, opened and closed again; a file that is missing or
+// cannot be opened fails, naming it.
+long long FileLength(const std::string& path);
+
 class ByteFile {
 public:
     explicit ByteFile(const std::string& path); // fails when it can be neither opened nor created

@@ -46,6 +46,8 @@ public:
 class AudioPlayer {
 public:
     virtual ~AudioPlayer() = default;
+    // Readies a clip ahead of its first request, so that playing it reads no file.
+    virtual void Preload(const std::string& path) = 0;
     virtual void Play(const std::string& path) = 0;
 };
 

@@ -4,18 +4,36 @@
 #include <QMediaDevices>
 #include <QSoundEffect>
 #include <QUrl>
+#include <cstdio>
 
-QtAudioPlayer::QtAudioPlayer() {
-    if (!QMediaDevices::audioOutputs().isEmpty())
-        effect_ = std::make_unique<QSoundEffect>();
+QtAudioPlayer::QtAudioPlayer() : silent_(QMediaDevices::audioOutputs().isEmpty()) {
+    if (silent_)
+        std::fputs("Orvane: no audio output found; the game plays on without sound.\n", stderr);
 }
 
 QtAudioPlayer::~QtAudioPlayer() = default;
 
+QSoundEffect& QtAudioPlayer::Effect(const std::string& path) {
+    std::unique_ptr<QSoundEffect>& effect = effects_[path];
+    if (!effect) {
+        effect = std::make_unique<QSoundEffect>();
+        // Loads in the background; a file it cannot play simply stays silent.
+        effect->setSource(QUrl::fromLocalFile(QString::fromStdString(path)));
+    }
+    return *effect;
+}
+
+void QtAudioPlayer::Preload(const std::string& path) {
+    if (!silent_)
+        Effect(path);
+}
+
 void QtAudioPlayer::Play(const std::string& path) {
-    if (!effect_)
+    if (silent_)
         return;
-    effect_->stop();
-    effect_->setSource(QUrl::fromLocalFile(QString::fromStdString(path)));
-    effect_->play(); // starts once the clip is loaded; a file it cannot play stays silent
+    QSoundEffect& effect = Effect(path);
+    if (playing_ != nullptr)
+        playing_->stop();
+    playing_ = &effect;
+    effect.play(); // a clip still loading starts as soon as it is ready
 }

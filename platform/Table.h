@@ -10,21 +10,21 @@
     throw PlatformError("Subscript out of range: " + std::to_string(index));
 }
 
-// A fixed table indexed from 0 to Size - 1, created in full. An index outside it fails like
-// any other statement of the game, never reading past the end.
-template <class T, int Size> class Table {
+// A fixed table of Size entries indexed from First, created in full. An index outside it fails
+// like any other statement of the game, never reading past the end.
+template <class T, int Size, int First = 0> class Table {
 public:
     T& operator()(long long index) { return items_[Checked(index)]; }
     const T& operator()(long long index) const { return items_[Checked(index)]; }
-    static constexpr int LastIndex = Size - 1;
+    static constexpr int LastIndex = First + Size - 1;
     auto begin() { return items_.begin(); }
     auto end() { return items_.end(); }
 
 private:
     static size_t Checked(long long index) {
-        if (index < 0 || index >= Size)
+        if (index < First || index > LastIndex)
             FailSubscript(index);
-        return static_cast<size_t>(index);
+        return static_cast<size_t>(index - First);
     }
     std::array<T, Size> items_{};
 };

@@ -16,7 +16,7 @@ struct InLevel : TestGame {
         Begin(0.5);
     }
     void KillInSlot(int slot) {
-        random.script.push_back(0.0); // the remark roll
+        random.script.push_back(0.05); // a remark roll that says nothing
         world.SpawnCount = static_cast<int16_t>(std::max<int>(world.SpawnCount, slot));
         world.sprites.picEnemy1.Load(slot);
         world.Enemies(slot).image = SpriteRef{&world.sprites.picEnemy1, slot};

@@ -11,6 +11,7 @@
 #include "platform/Ports.h"
 #include "platform/Socket.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <deque>
@@ -102,6 +103,8 @@ public:
 class FakeAudio : public AudioPlayer {
 public:
     std::vector<std::string> played;
+    std::set<std::string> preloaded;
+    void Preload(const std::string& path) override { preloaded.insert(path); }
     void Play(const std::string& path) override { played.push_back(path); }
 };
 
@@ -276,6 +279,38 @@ struct TestGame {
         game.wndNextLevel = &wndNextLevel;
         program.folder = folder.path().toStdString();
         WriteGameFile(GameFileBytes({{}}));
+        WriteClips(0);
+    }
+
+    // Every clip of the sound table, as a file of this many bytes (44100 to the second). The
+    // files hold no sound: the fake player never opens them.
+    void WriteClips(int bytes) {
+        QDir(folder.path()).mkpath("sound/conversation");
+        for (const std::string& name : ClipNames())
+            WriteClip(name, bytes);
+    }
+    void WriteClip(const std::string& relativePath, int bytes) {
+        WriteProgramFile(QString::fromStdString(relativePath),
+                         std::string(static_cast<size_t>(bytes), '\0'));
+    }
+    // The sound table's clip files, relative to the program folder.
+    static std::vector<std::string> ClipNames() {
+        std::vector<std::string> names = {"sound/argh1.wav",
+                                          "sound/argh2.wav",
+                                          "sound/argh3.wav",
+                                          "sound/everseenlevel2.wav",
+                                          "sound/gotthem.wav",
+                                          "sound/shootthem.wav",
+                                          "sound/die.wav",
+                                          "sound/saveus.wav",
+                                          "sound/youarealldeadmeat.wav",
+                                          "sound/doyoulikethelensflare.wav",
+                                          "sound/ihaveawifeandchildren.wav"};
+        for (int line = 1; line <= 5; ++line)
+            for (int option = 1; option <= RecordedOptions[size_t(line - 1)]; ++option)
+                names.push_back("sound/conversation/" + std::to_string(line) + "-" +
+                                std::to_string(option) + ".wav");
+        return names;
     }
 
     void WriteProgramFile(const QString& name, const std::string& bytes) {

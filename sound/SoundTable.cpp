@@ -1,0 +1,92 @@
+#include "sound/SoundTable.h"
+
+#include "platform/ByteFile.h"
+#include "platform/Checked16.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr double BytesPerSecond = 44100;
+constexpr double LongestGateMs = 32767; // the busy time is 16 bits
+
+// The relative path of a clip, or empty for an id that never has one; entry 55 is the level's.
+// Option o of conversation line L is "L-o.wav", with the id 10 x (L - 1) + o.
+std::string ClipPath(int id) {
+    if (id <= 45) {
+        const int step = id / 10, option = id % 10;
+        if (option < 1 || option > RecordedOptions[static_cast<size_t>(step)])
+            return {};
+        return "\\sound\\conversation\\" + std::to_string(step + 1) + "-" + std::to_string(option) +
+               ".wav";
+    }
+    switch (id) {
+    case DeathCry1:
+    case DeathCry1 + 1:
+    case DeathCry1 + 2:
+        return "\\sound\\argh" + std::to_string(id - DeathCry1 + 1) + ".wav";
+    case GotThem:
+        return "\\sound\\gotthem.wav";
+    case ShootThem:
+        return "\\sound\\shootthem.wav";
+    case Die:
+        return "\\sound\\die.wav";
+    case SaveUs:
+        return "\\sound\\saveus.wav";
+    case AllDeadMeat:
+        return "\\sound\\youarealldeadmeat.wav";
+    case LensFlare:
+        return "\\sound\\doyoulikethelensflare.wav";
+    case WifeAndChildren:
+        return "\\sound\\ihaveawifeandchildren.wav";
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+void LoadSoundTable(Game& game) {
+    SoundState& sound = game.world.sound;
+    for (int id = 1; id <= 62; ++id) {
+        if (id == EverSeenLevel2)
+            continue;
+        const std::string relative = ClipPath(id);
+        if (!relative.empty())
+            sound.Sounds(id).path = ProgramPath(*game.program, relative);
+    }
+    // "Ever seen level 2?" is heard only in level 1; from level 2 on its entry stays empty.
+    if (game.world.Level == 1)
+        sound.Sounds(EverSeenLevel2).path =
+            ProgramPath(*game.program, "\\sound\\everseenlevel2.wav");
+    else if (game.world.Level == 2)
+        sound.Sounds(EverSeenLevel2).path.clear();
+    for (int id = 1; id <= 62; ++id)
+        MeasureSound(sound.Sounds(id));
+    for (int id = 1; id <= 62; ++id)
+        if (!sound.Sounds(id).path.empty())
+            game.audio->Preload(sound.Sounds(id).path);
+}
+
+void MeasureSound(SoundRec& entry) {
+    if (entry.path.empty())
+        return;
+    const double length = static_cast<double>(FileLength(entry.path));
+    entry.durationMs = std::floor(length / BytesPerSecond * 1000);
+}
+
+bool PlaySoundId(Game& game, int16_t id, bool forced) {
+    SoundState& sound = game.world.sound;
+    if (!forced && sound.Conversation.active)
+        return false;
+    if (sound.SoundBusyMs > 0)
+        return false;
+    const SoundRec& entry = sound.Sounds(id);
+    if (!entry.path.empty())
+        game.audio->Play(entry.path);
+    // A clip too long for the 16-bit busy time holds the gate for as long as it can.
+    sound.SoundBusyMs = ToInt16(std::min(entry.durationMs, LongestGateMs));
+    return true;
+}
