@@ -1,0 +1,231 @@
+#include "Fakes.h"
+#include "core/Combat.h"
+#include "core/Enemy.h"
+#include "platform/ByteFile.h"
+#include "core/Tick.h"
+#include "level/LevelFlow.h"
+#include "sound/Conversation.h"
+#include "sound/SoundTable.h"
+
+#include <QtTest>
+
+namespace {
+
+// A single-player game whose clips are files of the given sizes (44100 bytes to the second),
+// every other clip empty.
+struct Sounding : TestGame {
+    explicit Sounding(const std::map<std::string, int>& clipBytes = {}) {
+        for (const auto& [name, bytes] : clipBytes)
+            WriteClip(name, bytes);
+        Begin(0.5);
+    }
+    std::string Clip(const std::string& name) const { return program.folder + "/" + name; }
+    void Ticks(int count) {
+        for (int i = 0; i < count; ++i)
+            GameTick(game);
+    }
+};
+
+} // namespace
+
+// The sound table, its measuring and the playback gate, and the clips the game asks for.
+class SoundTableTest : public QObject {
+    Q_OBJECT
+private slots:
+    void clipsAreMeasuredAt44100BytesASecond_data() {
+        QTest::addColumn<int>("bytes");
+        QTest::addColumn<int>("gateMs");
+        QTest::newRow("one second") << 44100 << 1000;
+        QTest::newRow("a byte short of it") << 44099 << 999;
+        QTest::newRow("45 bytes") << 45 << 1;
+        QTest::newRow("a bare header") << 44 << 0;
+        QTest::newRow("too long for the gate") << 44100 * 33 << 32767;
+    }
+    void clipsAreMeasuredAt44100BytesASecond() {
+        QFETCH(int, bytes);
+        QFETCH(int, gateMs);
+        Sounding s({{"sound/die.wav", bytes}});
+        QVERIFY(PlaySoundId(s.game, Die, false));
+        QCOMPARE(s.audio.played, std::vector<std::string>{s.Clip("sound/die.wav")});
+        QCOMPARE(int(s.world.sound.SoundBusyMs), gateMs);
+    }
+
+    void everyClipIsReadiedAtTheLevelStart() {
+        Sounding s;
+        QCOMPARE(s.audio.preloaded.size(), TestGame::ClipNames().size());
+        QVERIFY(s.audio.preloaded.count(s.Clip("sound/conversation/4-6.wav")));
+        QCOMPARE(s.world.sound.Sounds(16).path, std::string()); // no line 2-6
+        QCOMPARE(s.world.sound.Sounds(36).path, s.Clip("sound/conversation/4-6.wav"));
+        QCOMPARE(s.world.sound.Sounds(53).path, s.Clip("sound/argh2.wav"));
+    }
+
+    // A 1000 ms clip holds the gate for 20 ticks; one of 1234 ms for 25, leaving -16.
+    void gateOpensTheTickTheClipEnds_data() {
+        QTest::addColumn<int>("bytes");
+        QTest::addColumn<int>("ticksHeld");
+        QTest::addColumn<int>("left");
+        QTest::newRow("1000 ms") << 44100 << 20 << 0;
+        QTest::newRow("1234 ms") << 54420 << 25 << -16;
+    }
+    void gateOpensTheTickTheClipEnds() {
+        QFETCH(int, bytes);
+        QFETCH(int, ticksHeld);
+        QFETCH(int, left);
+        Sounding s({{"sound/gotthem.wav", bytes}});
+        QVERIFY(PlaySoundId(s.game, GotThem, false));
+        s.Ticks(ticksHeld - 1);
+        QVERIFY(!PlaySoundId(s.game, SaveUs, false));
+        QVERIFY(!PlaySoundId(s.game, ConversationLineId(0, 1), true)); // forced: still busy
+        s.Ticks(1);
+        QCOMPARE(int(s.world.sound.SoundBusyMs), left);
+        QVERIFY(PlaySoundId(s.game, SaveUs, false));
+        QCOMPARE(s.audio.played.size(), size_t(2));
+    }
+
+    void aRunningConversationHoldsBackEveryOtherClip() {
+        Sounding s;
+        StartConversation(s.world.sound.Conversation);
+        QVERIFY(!PlaySoundId(s.game, GotThem, false)); // the gate itself is open
+        QVERIFY(PlaySoundId(s.game, ConversationLineId(0, 2), true));
+        QCOMPARE(s.audio.played, std::vector<std::string>{s.Clip("sound/conversation/1-2.wav")});
+    }
+
+    void idsWithoutAClipAreAcceptedInSilence() {
+        Sounding s({{"sound/everseenlevel2.wav", 44100 * 2}});
+        s.world.sound.SoundBusyMs = -20;
+        QVERIFY(PlaySoundId(s.game, 7, false));
+        QVERIFY(s.audio.played.empty());
+        QCOMPARE(s.world.sound.SoundBusyMs, int16_t(0));
+        // From level 2 on, "ever seen level 2?" is silent but holds the gate as long as ever.
+        s.world.Level = 2;
+        s.random.otherwise = 0.5;
+        StartLevel(s.game);
+        QVERIFY(PlaySoundId(s.game, EverSeenLevel2, false));
+        QVERIFY(s.audio.played.empty());
+        QCOMPARE(s.world.sound.SoundBusyMs, int16_t(2000));
+    }
+
+    void missingClipEndsTheGameStartNamingIt() {
+        TestGame t;
+        QFile::remove(t.folder.filePath("sound/conversation/3-2.wav"));
+        t.random.otherwise = 0.5;
+        t.guard.Run([&] { StartGame(t.game); });
+        QCOMPARE(t.boxes.shown.size(), size_t(1));
+        QVERIFY2(QString::fromStdString(t.boxes.shown[0]).endsWith("/sound/conversation/3-2.wav"),
+                 t.boxes.shown[0].c_str());
+        QCOMPARE(t.program.endedWith, 1);
+    }
+
+    // A ship's death: a roll of 3 picks the cry. A kill: a roll of 20, of which five speak.
+    void deathsAndKillsAreAnsweredByVoices_data() {
+        QTest::addColumn<bool>("death");
+        QTest::addColumn<double>("roll");
+        QTest::addColumn<QString>("clip"); // empty: nothing plays
+        QTest::newRow("death, roll 0") << true << 0.0 << "argh1";
+        QTest::newRow("death, roll 2") << true << 0.99 << "argh3";
+        QTest::newRow("kill, roll 0") << false << 0.0 << "gotthem";
+        QTest::newRow("kill, roll 1") << false << 0.05 << "";
+        QTest::newRow("kill, roll 4") << false << 0.2 << "die";
+        QTest::newRow("kill, roll 8") << false << 0.4 << "saveus";
+        QTest::newRow("kill, roll 12") << false << 0.6 << "youarealldeadmeat";
+        QTest::newRow("kill, roll 16") << false << 0.8 << "ihaveawifeandchildren";
+        QTest::newRow("kill, roll 19") << false << 0.99 << "";
+    }
+    void deathsAndKillsAreAnsweredByVoices() {
+        QFETCH(bool, death);
+        QFETCH(double, roll);
+        QFETCH(QString, clip);
+        Sounding s;
+        s.random.script = {roll};
+        if (death) {
+            s.world.Players(0).lives = 3;
+            KillPlayer(s.game, 0);
+        } else {
+            s.world.SpawnCount = 1;
+            SpawnEnemy(s.world, s.world.Enemies(1), 0);
+            DestroyEnemy(s.game, 1);
+        }
+        const std::vector<std::string> expected =
+            clip.isEmpty()
+                ? std::vector<std::string>{}
+                : std::vector<std::string>{s.Clip("sound/" + clip.toStdString() + ".wav")};
+        QCOMPARE(s.audio.played, expected);
+    }
+
+    // A kill in the tick speaks only when its roll says so and the gate is open.
+    void killInTheTickSpeaksOnlyThroughAnOpenGate_data() {
+        QTest::addColumn<int>("busyMs");
+        QTest::addColumn<double>("roll");
+        QTest::addColumn<bool>("speaks");
+        QTest::newRow("gate open, roll 0") << 0 << 0.0 << true;
+        QTest::newRow("gate open, roll 1") << 0 << 0.05 << false;
+        QTest::newRow("gate held, roll 0") << 500 << 0.0 << false;
+    }
+    void killInTheTickSpeaksOnlyThroughAnOpenGate() {
+        QFETCH(int, busyMs);
+        QFETCH(double, roll);
+        QFETCH(bool, speaks);
+        Sounding s;
+        s.world.SpawnCount = 3;
+        SpawnEnemy(s.world, s.world.Enemies(3), 0);
+        s.world.Enemies(3).alive = s.world.Enemies(3).shown = true;
+        Sprite& enemy = s.world.Enemies(3).image.get();
+        enemy.Left = 5000, enemy.Top = 8000, enemy.Visible = true;
+        SpawnPlayerLaser(s.world, 5300, 8200);
+        s.world.sound.SoundBusyMs = static_cast<int16_t>(busyMs);
+        s.random.script = {roll};
+        s.Ticks(1);
+        QCOMPARE(s.world.KillCount, int16_t(1));
+        QCOMPARE(s.audio.played.size(), size_t(speaks ? 1 : 0));
+    }
+
+    // An enemy over a ship rolls 1 in 500 for chatter or the start of a conversation.
+    void chatterRoll_data() {
+        QTest::addColumn<int>("roll");
+        QTest::addColumn<QString>("clip");
+        QTest::addColumn<bool>("talk");
+        QTest::newRow("98") << 98 << "shootthem" << false;
+        QTest::newRow("10") << 10 << "everseenlevel2" << false;
+        QTest::newRow("20") << 20 << "doyoulikethelensflare" << false;
+        QTest::newRow("100") << 100 << "" << true;
+        QTest::newRow("99") << 99 << "" << false;
+    }
+    void chatterRoll() {
+        QFETCH(int, roll);
+        QFETCH(QString, clip);
+        QFETCH(bool, talk);
+        Sounding s;
+        s.world.SpawnCount = 3;
+        SpawnEnemy(s.world, s.world.Enemies(3), 0);
+        Sprite& enemy = s.world.Enemies(3).image.get();
+        enemy.Left = 400, enemy.Top = 9000; // its centre over the ship, below it
+        s.random.script = {(roll + 0.5) / 500};
+        s.Ticks(1);
+        const std::vector<std::string> expected =
+            clip.isEmpty()
+                ? std::vector<std::string>{}
+                : std::vector<std::string>{s.Clip("sound/" + clip.toStdString() + ".wav")};
+        QCOMPARE(s.audio.played, expected);
+        QCOMPARE(s.world.sound.Conversation.active, talk);
+    }
+
+    void shippedClipsAreAllThereAndShort() {
+        TestGame t;
+        t.program.folder = ORVANE_PROGRAM_FOLDER;
+        t.world.Level = 1;
+        LoadSoundTable(t.game);
+        int clips = 0;
+        for (int id = 1; id <= 62; ++id) {
+            const SoundRec& entry = t.world.sound.Sounds(id);
+            if (entry.path.empty())
+                continue;
+            ++clips;
+            QVERIFY2(entry.durationMs > 200 && entry.durationMs < 3000, entry.path.c_str());
+        }
+        QCOMPARE(clips, 36);
+        QVERIFY(FileLength(std::string(ORVANE_PROGRAM_FOLDER) + "/sound/calls/1.wav") > 44100);
+    }
+};
+
+QTEST_GUILESS_MAIN(SoundTableTest)
+#include "tst_soundtable.moc"
