@@ -29,3 +29,19 @@ orvane_build() {
     fi
     cmake --build "$ORVANE_BUILD" -j2
 }
+
+# Starts a PulseAudio server of our own with a null sink, for as long as the calling script runs,
+# and tells the tests its name in ORVANE_AUDIO_SINK. Without a server the audio test is skipped.
+orvane_start_audio_server() {
+    export XDG_RUNTIME_DIR="$ORVANE_BUILD/audio-runtime"
+    mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+    pulseaudio --kill >/dev/null 2>&1 || true
+    if pulseaudio --daemonize=yes --exit-idle-time=-1 -n \
+        --load="module-null-sink sink_name=orvane_null" \
+        --load="module-native-protocol-unix" >/dev/null 2>&1; then
+        trap 'pulseaudio --kill >/dev/null 2>&1 || true' EXIT
+        export ORVANE_AUDIO_SINK=orvane_null
+    else
+        echo "No audio server could be started: the audio test is skipped." >&2
+    fi
+}
