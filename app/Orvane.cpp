@@ -16,6 +16,12 @@ Orvane::Orvane() {
     game_.sckServ = &wndMain_->sckServ();
     wndNextLevel_ = std::make_unique<WndNextLevel>(game_, guard_);
     game_.wndNextLevel = wndNextLevel_.get();
+    wndNetError_ = std::make_unique<WndNetError>();
+    game_.wndNetError = wndNetError_.get();
+    wndNetwork_ = std::make_unique<WndNetwork>(game_, guard_);
+    game_.wndNetwork = wndNetwork_.get();
+    frmConnect_ = std::make_unique<frmConnect>(game_, guard_);
+    game_.frmConnect = frmConnect_.get();
 }
 
 int Orvane::Run() {

@@ -4,6 +4,9 @@
 #include "core/WndMain.h"
 #include "core/World.h"
 #include "level/WndNextLevel.h"
+#include "net/WndNetError.h"
+#include "net/WndNetwork.h"
+#include "net/frmConnect.h"
 #include "platform/HandlerGuard.h"
 #include "platform/QtAudioPlayer.h"
 #include "platform/QtDesktop.h"
@@ -34,5 +37,8 @@ private:
     Game game_{world_};
     std::unique_ptr<WndMain> wndMain_;
     std::unique_ptr<WndNextLevel> wndNextLevel_;
+    std::unique_ptr<WndNetError> wndNetError_;
+    std::unique_ptr<WndNetwork> wndNetwork_;
+    std::unique_ptr<frmConnect> frmConnect_;
     std::unique_ptr<WndStartup> wndStartup_;
 };

@@ -2,6 +2,7 @@
 
 #include "core/Randomizer.h"
 #include "level/Scripts.h"
+#include "net/GameLink.h"
 #include "platform/Checked16.h"
 #include "sound/SoundTable.h"
 
@@ -55,10 +56,16 @@ void PilotsRemark(Game& game, int roll) {
 } // namespace
 
 void FireShot(Game& game, int who, int enemySlot) {
-    if (who == ShipOfPlayer0 || who == ShipOfPlayer1)
+    const GameMode& mode = game.world.Mode;
+    if (who == ShipOfPlayer0 || who == ShipOfPlayer1) {
         ShipFires(game, who);
-    else if (who == EnemyShooter)
+        if (mode.networkGame && who == ShipOfPlayer0)
+            TellPeer(game, PlayerLaserMessage(game.world.sprites.Unit(0).Left));
+    } else if (who == EnemyShooter) {
         EnemyFires(game, enemySlot);
+        if (mode.networkGame && mode.isHost)
+            TellPeer(game, EnemyLaserMessage(enemySlot));
+    }
 }
 
 void SpawnPlayerLaser(World& world, int32_t left, int32_t top) {
@@ -120,6 +127,8 @@ void KillPlayer(Game& game, int k) {
         ship.Visible = false;
 
     PlaySoundId(game, static_cast<int16_t>(DeathCry1 + DrawInt(*game.random, 3)), false);
+    if (k == 0)
+        TellPeer(game, DeathMessage()); // in every mode: without a link it goes nowhere
 }
 
 void DestroyEnemy(Game& game, int i) {

@@ -26,6 +26,9 @@ struct Game {
     GameWindowView* wndMain = nullptr;
     StartupView* wndStartup = nullptr;
     InterludeView* wndNextLevel = nullptr;
+    NetErrorView* wndNetError = nullptr;
+    NetworkDialogView* wndNetwork = nullptr;
+    ConnectDialogView* frmConnect = nullptr;
 
     // The host address typed into the connect dialog, for a guest game.
     std::string typedAddress;

@@ -5,6 +5,7 @@
 #include "core/Tick.h"
 #include "level/GameFile.h"
 #include "level/LevelFlow.h"
+#include "net/GameLink.h"
 #include "platform/Checked16.h"
 #include "sound/Conversation.h"
 
@@ -49,6 +50,7 @@ void StartGame(Game& game) {
     const GameMode mode = world.Mode;
     const bool guest = mode.networkGame && !mode.isHost;
 
+    CloseLink(game); // an earlier network game's link and listener, if any
     game.random->ReseedFromTime();
     world.main.vbPi = 3.14159265358979;
     game.wndMain->Show();

@@ -1,6 +1,7 @@
 #include "core/Input.h"
 
 #include "core/Combat.h"
+#include "net/GameLink.h"
 #include "platform/Checked16.h"
 #include "platform/GameError.h"
 
@@ -16,15 +17,21 @@ bool CanSteer(const Game& game, int k) {
     return TickEnabled(game) && game.world.Players(k).alive;
 }
 
-// A ship that sways swings around the place it was steered to.
-void Steered(World& world, int k) {
+// A ship that sways swings around the place it was steered to; a network peer sees the move.
+void Steered(Game& game, int k) {
+    World& world = game.world;
     if (world.Players(k).swaying)
         world.main.SwayBaseX(k) = ToInt32(world.sprites.Unit(k).Left);
+    if (world.Mode.networkGame)
+        TellPeer(game, PositionMessage(world.sprites.Unit(0).Left));
 }
 
+// The game waits; the link stays open. The startup window takes input again, even when a
+// network dialog left it disabled.
 void LeaveToStartup(Game& game) {
     game.MainAutomation->SetEnabled(false);
     game.wndMain->Hide();
+    game.wndStartup->SetEnabled(true);
     game.wndStartup->Show();
 }
 
@@ -35,7 +42,7 @@ void MoveWithArrow(Game& game, float step) {
     if (!CanSteer(game, 0) || !room)
         return;
     ship.Left += step;
-    Steered(game.world, 0);
+    Steered(game, 0);
 }
 
 // A shot whose laser slot is still taken is dropped; play goes on.
@@ -129,7 +136,7 @@ void MouseMove(Game& game, float xTwips) {
     if (!CanSteer(game, k))
         return;
     world.sprites.Unit(k).Left = xTwips - world.main.HalfUnitWidth; // centred on the pointer
-    Steered(world, k);
+    Steered(game, k);
 }
 
 void MouseDown(Game& game) {

@@ -4,6 +4,7 @@
 #include "core/Enemy.h"
 #include "core/LaserTargets.h"
 #include "core/Randomizer.h"
+#include "net/GameLink.h"
 #include "platform/Checked16.h"
 #include "platform/GameError.h"
 #include "sound/Conversation.h"
@@ -75,6 +76,8 @@ void Spawn(Game& game) {
     IgnoreFailure([&] { enemy.image->Top = game.screen->Height(); });
     IgnoreFailure([&] { enemy.image->Left = spawn.x; });
     enemy.speed = spawn.speed;
+    if (world.Mode.networkGame && world.Mode.isHost)
+        IgnoreFailure([&] { TellPeer(game, CreateMessage(spawn.kind, enemy.image->Left, n)); });
 }
 
 // Unloads the sprites of an unbroken run of finished slots from FirstLiveEnemy on.

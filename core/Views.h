@@ -23,6 +23,35 @@ class StartupView {
 public:
     virtual ~StartupView() = default;
     virtual void Show() = 0;
+    virtual void Hide() = 0;
+    // A disabled startup window stays on the screen but takes no input.
+    virtual void SetEnabled(bool enabled) = 0;
+};
+
+// The choice between creating and joining a network game.
+class NetworkDialogView {
+public:
+    virtual ~NetworkDialogView() = default;
+    // True when this showing loaded the window: its first in a run, or the first after the player
+    // closed it.
+    virtual bool Show() = 0;
+    virtual void Hide() = 0;
+};
+
+// The host's address, typed by a joining player.
+class ConnectDialogView {
+public:
+    virtual ~ConnectDialogView() = default;
+    virtual void Show() = 0;
+    virtual void Hide() = 0;
+    virtual std::string Address() const = 0;
+};
+
+// The notice that the game link failed: shown centred on the screen, and left up.
+class NetErrorView {
+public:
+    virtual ~NetErrorView() = default;
+    virtual void Create() = 0;
 };
 
 // The interlude between levels.

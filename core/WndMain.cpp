@@ -3,6 +3,7 @@
 #include "core/GameStart.h"
 #include "core/Input.h"
 #include "core/Tick.h"
+#include "net/GameLink.h"
 #include "platform/QtScreen.h"
 
 #include <QGuiApplication>
@@ -48,6 +49,19 @@ WndMain::WndMain(Game& game, HandlerGuard& guard)
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(GamePointer(pictures_));
+    ConnectGameLink();
+}
+
+// The link's events reach the rules through the guard; what they change is painted at once.
+void WndMain::ConnectGameLink() {
+    connect(&sckServ_, &StreamSocket::connectionRequest, this,
+            [this](int requestId) { guard_.Run([&] { AcceptGuest(game_, requestId); }); });
+    connect(&sckNet_, &StreamSocket::dataArrival, this, [this] {
+        guard_.Run([&] { ReceiveFromPeer(game_); });
+        update();
+    });
+    connect(&sckNet_, &StreamSocket::errorOccurred, this,
+            [this] { guard_.Run([&] { LinkFailed(game_); }); });
 }
 
 void WndMain::Show() {

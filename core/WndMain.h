@@ -34,6 +34,7 @@ protected:
 
 private:
     void MainAutomation_Timer();
+    void ConnectGameLink();
 
     Game& game_;
     HandlerGuard& guard_;

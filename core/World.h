@@ -92,6 +92,11 @@ struct MainWindowState {
     bool swayCodeOn = false;     // the typed sway code is in force
 };
 
+// What arrived on the game link after its last complete line, kept for the next arrival.
+struct LinkState {
+    std::string heldBack;
+};
+
 struct World {
     World() = default;
     World(const World&) = delete;
@@ -119,4 +124,5 @@ struct World {
     GameFileHeader header;
     ScriptState scripts;
     SoundState sound;
+    LinkState link;
 };

@@ -10,10 +10,6 @@ namespace {
 
 constexpr float LabelMargin = 120; // twips
 
-int Pixels(double twips) {
-    return qRound(twips / TwipsPerPixel());
-}
-
 } // namespace
 
 WndNextLevel::WndNextLevel(Game& game, HandlerGuard& guard)
@@ -24,13 +20,9 @@ WndNextLevel::WndNextLevel(Game& game, HandlerGuard& guard)
     setFixedSize(Pixels(InterludeWidth), Pixels(InterludeHeight));
     // The caption keeps the same margin from every edge, so whatever font stands in for the
     // game's own breaks the line inside the window instead of clipping it.
-    lblWelldone_->setGeometry(Pixels(LabelMargin), Pixels(LabelMargin),
-                              Pixels(InterludeWidth - 2 * LabelMargin),
-                              Pixels(InterludeHeight - 2 * LabelMargin));
-    QFont font("MS Sans Serif");
-    font.setPointSizeF(13.5);
-    font.setBold(true);
-    lblWelldone_->setFont(font);
+    lblWelldone_->setGeometry(PixelRect(LabelMargin, LabelMargin, InterludeWidth - 2 * LabelMargin,
+                                        InterludeHeight - 2 * LabelMargin));
+    lblWelldone_->setFont(LabelFont(13.5, true));
     lblWelldone_->setWordWrap(true);
     lblWelldone_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }

@@ -34,3 +34,9 @@ int32_t ToInt32(double value) {
 int32_t IntFloor32(double value) {
     return Fit<int32_t>(std::floor(value));
 }
+
+float ToSingle(double value) {
+    if (!(std::fabs(value) <= std::numeric_limits<float>::max()))
+        throw OverflowError();
+    return static_cast<float>(value);
+}

@@ -25,3 +25,6 @@ int32_t ToInt32(double value);
 
 // Int(): rounds down, in the range of a 32-bit integer or fails.
 int32_t IntFloor32(double value);
+
+// A single-precision value, or an overflow when it lies beyond single precision's range.
+float ToSingle(double value);

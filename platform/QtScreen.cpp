@@ -9,6 +9,21 @@ double TwipsPerPixel() {
     return 1440.0 / (dpi > 0 ? dpi : 96.0);
 }
 
+int Pixels(double twips) {
+    return qRound(twips / TwipsPerPixel());
+}
+
+QRect PixelRect(double left, double top, double width, double height) {
+    return QRect(Pixels(left), Pixels(top), Pixels(width), Pixels(height));
+}
+
+QFont LabelFont(double points, bool bold) {
+    QFont font("MS Sans Serif");
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
 float QtScreen::Width() const {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return static_cast<float>((screen ? screen->geometry().width() : 0) * TwipsPerPixel());

@@ -9,5 +9,15 @@ public:
     float Height() const override;
 };
 
+#include <QFont>
+#include <QRect>
+
 // Twips per pixel of the primary screen: 1440 / its logical DPI (15 at 96 DPI).
 double TwipsPerPixel();
+
+// Window layouts are given in twips; these place controls in pixels.
+int Pixels(double twips);
+QRect PixelRect(double left, double top, double width, double height);
+
+// The game's label font, "MS Sans Serif" or whatever the system puts in its place.
+QFont LabelFont(double points, bool bold);

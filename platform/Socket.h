@@ -17,6 +17,8 @@ public:
     virtual void Listen() = 0;
     // On a closed socket: take over the connection another socket's request event announced.
     virtual void Accept(int requestId) = 0;
+    // Closes a connection another socket's request event announced, without taking it.
+    virtual void Reject(int requestId) = 0;
     // The text's characters as 8-bit bytes, in order, nothing added.
     virtual void SendData(const std::string& text) = 0;
     // Everything received and not yet taken, one character per byte.

@@ -74,6 +74,7 @@ struct StreamSocket::Impl {
     void Reset(bool graceful);
     void Deliver(std::function<void()> event);
     void OnReadyRead();
+    void Established();
     void OnConnected();
     void OnError(QAbstractSocket::SocketError error);
     void OnConnectTimeout();
@@ -174,9 +175,15 @@ void StreamSocket::Impl::OnReadyRead() {
     Deliver([this] { emit owner.dataArrival(); });
 }
 
+void StreamSocket::Impl::Established() {
+    established = true;
+    // Game messages are a few bytes each and must not wait in the sender's buffer.
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+}
+
 void StreamSocket::Impl::OnConnected() {
     connectTimer.stop();
-    established = true;
+    Established();
     Deliver([this] { emit owner.connected(); });
 }
 
@@ -253,9 +260,15 @@ void StreamSocket::Accept(int requestId) {
     QTcpSocket* taken = state_->requests.Take(requestId);
     CallScope scope(state_->insideCall);
     state_->Attach(taken);
-    state_->established = true;
+    state_->Established();
     // Bytes that arrived while the request waited have raised no event yet.
     state_->OnReadyRead();
+}
+
+void StreamSocket::Reject(int requestId) {
+    QTcpSocket* refused = state_->requests.Take(requestId);
+    refused->abort();
+    refused->deleteLater();
 }
 
 void StreamSocket::SendData(const std::string& text) {

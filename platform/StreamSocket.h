@@ -49,6 +49,7 @@ public:
     void Connect(const std::string& host, int port) override;
     void Listen() override;
     void Accept(int requestId) override;
+    void Reject(int requestId) override;
     void SendData(const std::string& text) override;
     std::string GetData() override;
     void Close() override;

@@ -1,6 +1,7 @@
 #include "ui/WndStartup.h"
 
 #include "core/GameStart.h"
+#include "net/NetworkSetup.h"
 #include "platform/QtScreen.h"
 #include "ui/MakerSite.h"
 
@@ -12,12 +13,6 @@
 namespace {
 
 constexpr const char* StartupPicture = ":/art/startup.svg";
-
-QRect Twips(int left, int top, int width, int height) {
-    const double perPixel = TwipsPerPixel();
-    return QRect(qRound(left / perPixel), qRound(top / perPixel), qRound(width / perPixel),
-                 qRound(height / perPixel));
-}
 
 } // namespace
 
@@ -31,12 +26,9 @@ WndStartup::WndStartup(Game& game, Browser& browser, HandlerGuard& guard)
     setCentralWidget(client);
     imgWizard_ = new QLabel(client);
     lblNews_ = new QLabel(client);
-    lblNews_->setGeometry(Twips(120, 120, 8895, 3615));
+    lblNews_->setGeometry(PixelRect(120, 120, 8895, 3615));
     lblNews_->setStyleSheet("color: rgb(255, 255, 0); background: transparent;");
-    QFont newsFont("MS Sans Serif");
-    newsFont.setPointSizeF(8.25);
-    newsFont.setBold(true);
-    lblNews_->setFont(newsFont);
+    lblNews_->setFont(LabelFont(8.25, true));
     lblNews_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblNews_->setWordWrap(true);
     lblNews_->hide();
@@ -70,6 +62,8 @@ void WndStartup::BuildMenus() {
             [this] { guard_.Run([this] { StartGameInMode(false); }); });
     connect(mi_Standalone_2PL, &QAction::triggered, this,
             [this] { guard_.Run([this] { StartGameInMode(true); }); });
+    connect(mi_Network, &QAction::triggered, this,
+            [this] { guard_.Run([this] { OpenNetworkDialog(game_); }); });
     connect(mi_Quit, &QAction::triggered, this,
             [this] { guard_.Run([this] { game_.program->End(0); }); });
     connect(mi_About_Tolvaris, &QAction::triggered, this,

@@ -20,6 +20,8 @@ public:
     WndStartup(Game& game, Browser& browser, HandlerGuard& guard);
 
     void Show() override;
+    void Hide() override { hide(); }
+    void SetEnabled(bool enabled) override { setEnabled(enabled); }
 
     // The menu entries, by their names in the game.
     QAction* mi_Standalone_1PL = nullptr;

@@ -140,7 +140,8 @@ private slots:
         SetMode(t.world, false, true, false);
         t.game.typedAddress = "192.0.2.7";
         StartGame(t.game); // the guest draws nothing: the host's spawn table rules
-        QCOMPARE(t.sckNet.calls, std::vector<std::string>{"Connect 192.0.2.7:1200"});
+        QCOMPARE(t.sckNet.State(), SocketState::Connecting);
+        QCOMPARE(t.sckNet.calls.back(), std::string("Connect 192.0.2.7:1200"));
         QCOMPARE(t.world.sprites.Unit(1).Left, 7200.f);  // the host's ship on the left quarter
         QCOMPARE(t.world.sprites.Unit(0).Left, 21600.f); // our own on the right
         QVERIFY(t.world.sprites.Unit(1).Visible);
@@ -150,7 +151,7 @@ private slots:
         QVERIFY(t.world.EnemiesFire);
         QVERIFY(!t.MainAutomation.enabled);
         QCOMPARE(t.MainAutomation.interval, 50);
-        QVERIFY(t.sckServ.calls.empty());
+        QCOMPARE(t.sckServ.State(), SocketState::Closed);
     }
 
     void hostDrawsSpawnTableWithThreeKindsAndListens() {
@@ -164,7 +165,7 @@ private slots:
         QCOMPARE(t.world.SpawnTable(500).x, int32_t(std::floor(0.99 * (28800 - 1050))));
         QCOMPARE(t.random.draws, 3 * EnemySlots);
         QCOMPARE(t.sckServ.State(), SocketState::Listening);
-        QVERIFY(t.sckNet.calls.empty());
+        QCOMPARE(t.sckNet.State(), SocketState::Closed);
         QVERIFY(!t.world.sprites.Unit(1).Visible); // the guest's ship appears when it joins
     }
 

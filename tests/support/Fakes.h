@@ -166,6 +166,11 @@ public:
         calls.push_back("Accept " + std::to_string(requestId));
         state_ = SocketState::Connected;
     }
+    void Reject(int requestId) override {
+        if (network_.pendingRequests.erase(requestId) == 0)
+            FailNoPendingRequest(requestId);
+        calls.push_back("Reject " + std::to_string(requestId));
+    }
     void SendData(const std::string& text) override {
         RequireConnected(state_);
         sent.push_back(text);
@@ -224,7 +229,37 @@ public:
 class FakeStartup : public StartupView {
 public:
     bool visible = false;
+    bool enabled = true;
     void Show() override { visible = true; }
+    void Hide() override { visible = false; }
+    void SetEnabled(bool on) override { enabled = on; }
+};
+
+class FakeNetError : public NetErrorView {
+public:
+    int shown = 0;
+    void Create() override { ++shown; }
+};
+
+class FakeNetworkDialog : public NetworkDialogView {
+public:
+    bool visible = false;
+    bool loaded = false;
+    bool Show() override {
+        visible = true;
+        return !std::exchange(loaded, true);
+    }
+    void Hide() override { visible = false; }
+    void Close() { visible = loaded = false; }
+};
+
+class FakeConnectDialog : public ConnectDialogView {
+public:
+    bool visible = false;
+    std::string typed;
+    void Show() override { visible = true; }
+    void Hide() override { visible = false; }
+    std::string Address() const override { return typed; }
 };
 
 class FakeInterlude : public InterludeView {
@@ -263,6 +298,9 @@ struct TestGame {
     FakeGameWindow wndMain;
     FakeStartup wndStartup;
     FakeInterlude wndNextLevel;
+    FakeNetError wndNetError;
+    FakeNetworkDialog wndNetwork;
+    FakeConnectDialog frmConnect;
     Game game{world};
 
     TestGame() {
@@ -277,6 +315,9 @@ struct TestGame {
         game.wndMain = &wndMain;
         game.wndStartup = &wndStartup;
         game.wndNextLevel = &wndNextLevel;
+        game.wndNetError = &wndNetError;
+        game.wndNetwork = &wndNetwork;
+        game.frmConnect = &frmConnect;
         program.folder = folder.path().toStdString();
         WriteGameFile(GameFileBytes({{}}));
         WriteClips(0);

@@ -1,0 +1,139 @@
+#include "net/GameLink.h"
+
+#include "core/Combat.h"
+#include "core/Enemy.h"
+#include "core/Tick.h"
+#include "platform/Checked16.h"
+#include "platform/GameError.h"
+#include "platform/NumberText.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int16_t GuestEnemySpeed = 100; // whatever speed the host drew
+constexpr int16_t PeerLives = 5;
+
+// The number that follows a keyword of `length` characters.
+double NumberAfter(const std::string& line, size_t length) {
+    return TextToNumber(line.substr(length));
+}
+
+bool StartsWith(const std::string& line, const char* keyword) {
+    return line.compare(0, std::char_traits<char>::length(keyword), keyword) == 0;
+}
+
+void MovePeerShip(Game& game, const std::string& line) {
+    game.world.sprites.Unit(1).Left = ToSingle(NumberAfter(line, 7));
+}
+
+// The host's new enemy takes the next slot of our own count. A line that names no enemy kind, or
+// that would pass the last slot (the count is not reset between network games), is dropped
+// before anything changes.
+void CreateEnemy(Game& game, const std::string& line) {
+    World& world = game.world;
+    const int16_t kind = ToInt16(NumberAfter(line, 7));
+    const size_t comma = line.find(',');
+    const float left = ToSingle(comma == std::string::npos ? 0 : NumberAfter(line, comma + 1));
+    if (kind < 0 || kind >= EnemyKindCount)
+        throw PlatformError("The peer named no enemy kind: " + std::to_string(kind));
+    if (world.SpawnCount >= EnemySlots - 1)
+        throw PlatformError("The peer's enemy would pass the last enemy slot");
+    world.SpawnCount = Add16(world.SpawnCount, 1);
+    EnemyRec& enemy = world.Enemies(world.SpawnCount);
+    SpawnEnemy(world, enemy, kind);
+    enemy.image->Left = left;
+    enemy.speed = GuestEnemySpeed;
+    enemy.image->Top = game.screen->Height();
+}
+
+void ActOnLine(Game& game, const std::string& line) {
+    if (StartsWith(line, "FRIEND "))
+        MovePeerShip(game, line);
+    if (StartsWith(line, "PL_LSR ")) {
+        MovePeerShip(game, line);
+        FireShot(game, ShipOfPlayer1, 0);
+    }
+    if (StartsWith(line, "CREATE "))
+        CreateEnemy(game, line);
+    if (StartsWith(line, "START")) {
+        game.MainAutomation->SetEnabled(true);
+        game.world.sprites.Unit(1).Visible = true;
+    }
+    if (StartsWith(line, "DIED"))
+        KillPlayer(game, 1);
+}
+
+} // namespace
+
+std::string PositionMessage(float left) {
+    return "FRIEND " + NumberToText(left) + LineEnd;
+}
+
+std::string PlayerLaserMessage(float left) {
+    return "PL_LSR " + NumberToText(left) + LineEnd;
+}
+
+std::string CreateMessage(int16_t kind, float left, int16_t slot) {
+    return "CREATE " + NumberToText(kind) + "," + NumberToText(left) + "#" + NumberToText(slot) +
+           LineEnd;
+}
+
+std::string StartMessage() {
+    return std::string("START") + LineEnd;
+}
+
+std::string DeathMessage() {
+    return std::string("DIED") + LineEnd;
+}
+
+std::string EnemyLaserMessage(int slot) {
+    return "EN_LSR " + NumberToText(slot) + LineEnd;
+}
+
+void TellPeer(Game& game, const std::string& message) {
+    IgnoreFailure([&] { game.sckNet->SendData(message); });
+}
+
+void CloseLink(Game& game) {
+    game.sckNet->Close();
+    game.sckServ->Close();
+    game.world.link.heldBack.clear();
+}
+
+void AcceptGuest(Game& game, int requestId) {
+    if (game.sckNet->State() != SocketState::Closed) {
+        game.sckServ->Reject(requestId);
+        return;
+    }
+    World& world = game.world;
+    game.sckNet->Accept(requestId);
+    world.Players(0).lives = PeerLives;
+    world.Players(1).lives = PeerLives;
+    const double width = game.screen->Width();
+    world.sprites.Unit(0).Left = static_cast<float>(std::floor(width / 4));
+    world.sprites.Unit(1).Left = static_cast<float>(std::floor(width * 3 / 4));
+    world.sprites.Unit(1).Visible = true;
+    world.Players(1).inGame = true;
+    world.Players(1).alive = true;
+    TellPeer(game, StartMessage());
+    game.MainAutomation->SetEnabled(true);
+}
+
+void ReceiveFromPeer(Game& game) {
+    std::string& text = game.world.link.heldBack;
+    text += game.sckNet->GetData();
+    size_t from = 0;
+    for (size_t end; (end = text.find(LineEnd, from)) != std::string::npos; from = end + 1) {
+        const std::string line = text.substr(from, end + 1 - from);
+        IgnoreFailure([&] { ActOnLine(game, line); });
+    }
+    text.erase(0, from);
+    if (text.size() > MaxHeldBackText)
+        text.clear(); // no line is that long: what came so far is not a message
+}
+
+void LinkFailed(Game& game) {
+    game.sckNet->Close();
+    game.wndNetError->Create();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/Game.h"
+
+#include <string>
+
+// The game link between host and guest: lines of text ended by a carriage return, each telling
+// the peer of one event on this side. Every side runs the whole game on its own world; the link
+// carries the local ship's moves, shots and deaths, the host's new enemies and its start signal.
+
+constexpr char LineEnd = '\r';
+// What a peer may send without ending a line before the rest is dropped.
+constexpr size_t MaxHeldBackText = 64 * 1024;
+
+// The messages, as sent.
+std::string PositionMessage(float left);
+std::string PlayerLaserMessage(float left);
+std::string CreateMessage(int16_t kind, float left, int16_t slot);
+std::string StartMessage();
+std::string DeathMessage();
+std::string EnemyLaserMessage(int slot);
+
+// Sends one message on sckNet. A send that fails (no link, or a broken one) is ignored: play goes
+// on, and the peer simply hears nothing more.
+void TellPeer(Game& game, const std::string& message);
+
+// Closes the link and the listener of an earlier network game, so a new one can start.
+void CloseLink(Game& game);
+
+// The host's listener announced a guest: take it into sckNet and start the game on both sides. A
+// further guest while the link is up is turned away; the first game goes on.
+void AcceptGuest(Game& game, int requestId);
+
+// Data arrived on sckNet: acts on every complete line in order. Text after the last line end is
+// held back for the next arrival. A line that cannot be applied is dropped, and the lines after it
+// are still handled.
+void ReceiveFromPeer(Game& game);
+
+// sckNet failed to connect or broke: close it and show the notice; play goes on.
+void LinkFailed(Game& game);

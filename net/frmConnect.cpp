@@ -1,0 +1,37 @@
+#include "net/frmConnect.h"
+
+#include "net/NetworkSetup.h"
+#include "platform/QtScreen.h"
+
+#include <QCloseEvent>
+
+frmConnect::frmConnect(Game& game, HandlerGuard& guard)
+    : QWidget(nullptr, Qt::Window), txtIP(new QLineEdit(this)),
+      Label1(new QLabel("IP-address", this)), btnConnect(new QPushButton("Connect", this)),
+      game_(game), guard_(guard) {
+    setWindowTitle("Remote server");
+    resize(Pixels(4155), Pixels(1500));
+    txtIP->setGeometry(PixelRect(1800, 240, 2295, 285));
+    Label1->setGeometry(PixelRect(360, 300, 1455, 255));
+    btnConnect->setGeometry(PixelRect(360, 960, 1455, 375));
+    setTabOrder(txtIP, btnConnect);
+    connect(btnConnect, &QPushButton::clicked, this,
+            [this] { guard_.Run([this] { ConnectToHost(game_); }); });
+}
+
+void frmConnect::Show() {
+    show();
+    raise();
+    activateWindow();
+    txtIP->setFocus();
+}
+
+std::string frmConnect::Address() const {
+    return txtIP->text().toStdString();
+}
+
+void frmConnect::closeEvent(QCloseEvent* event) {
+    event->accept();
+    txtIP->clear(); // a closed window is made anew when next shown
+    guard_.Run([this] { ConnectDialogClosed(game_); });
+}
