@@ -7,6 +7,9 @@
 
 #include <string>
 
+// Port of the game link on both sides.
+constexpr int GameLinkPort = 1200;
+
 // Everything a rule may touch: the world, the platform's ports and the windows' views. The program
 // wires one Game to the Qt implementations; each test wires a fresh one to fakes.
 struct Game {
@@ -32,6 +35,8 @@ struct Game {
 
     // The host address typed into the connect dialog, for a guest game.
     std::string typedAddress;
+    // The game link's port on both sides; only tests choose another.
+    int linkPort = GameLinkPort;
 };
 
 // The game window's tick is running.

@@ -19,7 +19,7 @@ void PlaceGuestShips(Game& game) {
     world.EnemiesFire = true;
     world.Players(0).lives = 5;
     world.Players(1).lives = 5;
-    game.sckNet->Connect(game.typedAddress, GameLinkPort);
+    game.sckNet->Connect(game.typedAddress, game.linkPort);
     const double width = game.screen->Width();
     world.sprites.Unit(1).Left = static_cast<float>(std::floor(width / 4));
     world.sprites.Unit(0).Left = static_cast<float>(std::floor(width * 3 / 4));

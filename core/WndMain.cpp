@@ -42,7 +42,7 @@ int GameKeyCode(int qtKey) {
 WndMain::WndMain(Game& game, HandlerGuard& guard)
     : QWidget(nullptr, Qt::FramelessWindowHint), game_(game), guard_(guard),
       MainAutomation_(guard, [this] { MainAutomation_Timer(); }), sckNet_(requests_),
-      sckServ_(requests_, GameLinkPort) {
+      sckServ_(requests_, game.linkPort) {
     setWindowTitle(ProgramCaption);
     setWindowIcon(QIcon(":/art/icon.svg"));
     setAttribute(Qt::WA_OpaquePaintEvent);

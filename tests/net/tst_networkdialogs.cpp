@@ -1,0 +1,170 @@
+#include "Fakes.h"
+#include "core/Input.h"
+#include "net/NetworkSetup.h"
+#include "net/WndNetError.h"
+#include "net/WndNetwork.h"
+#include "net/frmConnect.h"
+
+#include <QtTest>
+
+namespace {
+
+// The next control that Tab reaches from this one.
+QWidget* NextTabStop(QWidget* from) {
+    QWidget* next = from->nextInFocusChain();
+    while (next != from && !(next->focusPolicy() & Qt::TabFocus))
+        next = next->nextInFocusChain();
+    return next;
+}
+
+struct AtTheMenu : TestGame {
+    AtTheMenu() {
+        wndStartup.visible = true;
+        random.otherwise = 0.5; // the host's spawn table
+    }
+};
+
+} // namespace
+
+// Setting up a network game: the dialogs' flow over fakes, then the real windows offscreen.
+class NetworkDialogsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void firstOpeningLeavesTheStartupWindowUsable() {
+        AtTheMenu m;
+        OpenNetworkDialog(m.game);
+        QVERIFY(m.wndNetwork.visible);
+        QVERIFY(m.wndStartup.enabled); // the dialog's load enabled it again
+    }
+
+    // Reopened while it still exists, the dialog does not load: the startup window waits
+    // disabled until the dialog goes, however it goes.
+    void startupWindowIsUsableAgainHoweverTheDialogsGo_data() {
+        QTest::addColumn<int>("how");
+        QTest::newRow("the choice closed") << 0;
+        QTest::newRow("the address dialog closed") << 1;
+        QTest::newRow("a game left with Esc") << 2;
+    }
+    void startupWindowIsUsableAgainHoweverTheDialogsGo() {
+        QFETCH(int, how);
+        AtTheMenu m;
+        OpenNetworkDialog(m.game);
+        JoinNetworkGame(m.game);
+        OpenNetworkDialog(m.game);
+        QVERIFY(!m.wndStartup.enabled);
+        if (how == 0) {
+            m.wndNetwork.Close();
+            NetworkDialogClosed(m.game);
+        } else if (how == 1) {
+            ConnectDialogClosed(m.game);
+        } else {
+            CreateNetworkGame(m.game);
+            KeyDown(m.game, KeyEscape);
+        }
+        QVERIFY(m.wndStartup.enabled && m.wndStartup.visible);
+    }
+
+    void createMakesThisSideTheHost() {
+        AtTheMenu m;
+        OpenNetworkDialog(m.game);
+        CreateNetworkGame(m.game);
+        QVERIFY(m.world.Mode.networkGame && m.world.Mode.isHost);
+        QVERIFY(!m.wndNetwork.visible);
+        QVERIFY(m.wndStartup.visible); // behind the full-screen game window
+        QVERIFY(m.wndMain.visible);
+        QCOMPARE(m.sckServ.State(), SocketState::Listening);
+    }
+
+    void connectJoinsTheTypedAddress() {
+        AtTheMenu m;
+        m.world.Mode.twoPlayersOneComputer = true; // left over from an earlier game
+        OpenNetworkDialog(m.game);
+        JoinNetworkGame(m.game);
+        QVERIFY(m.frmConnect.visible && m.wndNetwork.visible);
+        m.frmConnect.typed = "fe80::1";
+        ConnectToHost(m.game);
+        QVERIFY(m.world.Mode.networkGame && !m.world.Mode.isHost);
+        QVERIFY(!m.world.Mode.twoPlayersOneComputer);
+        QVERIFY(!m.wndStartup.visible && !m.frmConnect.visible);
+        QVERIFY(m.wndNetwork.visible);
+        QCOMPARE(m.sckNet.calls.back(), std::string("Connect fe80::1:1200"));
+    }
+
+    void windowsAreLaidOutAsTheGameHasThem() {
+        TestGame t;
+        WndNetwork network(t.game, t.guard);
+        QCOMPARE(network.windowTitle(), QString("Network game"));
+        QCOMPARE(network.size(), QSize(201, 84));
+        QCOMPARE(network.btnNetwork_Create->text(), QString("&Create network game"));
+        QCOMPARE(network.btnNetwork_Create->geometry(), QRect(8, 8, 185, 25));
+        QCOMPARE(network.btnNetwork_Join->text(), QString("&Join existing network game"));
+        QCOMPARE(network.btnNetwork_Join->geometry(), QRect(8, 48, 185, 25));
+        QCOMPARE(NextTabStop(network.btnNetwork_Create), network.btnNetwork_Join);
+        QVERIFY(!(network.windowFlags() & Qt::WindowMinMaxButtonsHint));
+
+        frmConnect connect(t.game, t.guard);
+        QCOMPARE(connect.windowTitle(), QString("Remote server"));
+        QCOMPARE(connect.size(), QSize(277, 100));
+        QCOMPARE(connect.txtIP->geometry(), QRect(120, 16, 153, 19));
+        QCOMPARE(connect.Label1->text(), QString("IP-address"));
+        QCOMPARE(connect.Label1->geometry(), QRect(24, 20, 97, 17));
+        QCOMPARE(connect.btnConnect->text(), QString("Connect"));
+        QCOMPARE(connect.btnConnect->geometry(), QRect(24, 64, 97, 25));
+        QCOMPARE(NextTabStop(connect.txtIP), connect.btnConnect);
+        QCOMPARE(connect.Label1->focusPolicy(), Qt::NoFocus);
+
+        WndNetError notice;
+        QCOMPARE(notice.size(), QSize(165, 39));
+        QVERIFY(notice.windowFlags() & Qt::FramelessWindowHint);
+        notice.Create();
+        QVERIFY(notice.isVisible());
+        QCOMPARE(notice.pos(), QPoint((1920 - 165) / 2, (1080 - 39) / 2));
+        QCOMPARE(notice.findChild<QLabel*>()->text(), QString("Network Error"));
+    }
+
+    void dialogsLoadOnceAndForgetWhenClosed() {
+        TestGame t;
+        WndNetwork network(t.game, t.guard);
+        QVERIFY(network.Show());
+        network.Hide();
+        QVERIFY(!network.Show()); // hidden, not unloaded
+        network.close();
+        QVERIFY(t.wndStartup.enabled);
+        QVERIFY(network.Show());
+
+        frmConnect connect(t.game, t.guard);
+        connect.Show();
+        QTest::keyClicks(connect.txtIP, "192.0.2.5");
+        connect.Hide();
+        connect.Show();
+        QCOMPARE(connect.Address(), std::string("192.0.2.5"));
+        t.wndStartup.enabled = false;
+        connect.close();
+        QVERIFY(t.wndStartup.enabled);
+        connect.Show();
+        QCOMPARE(connect.Address(), std::string());
+    }
+
+    void buttonsRunTheirSteps() {
+        TestGame t;
+        t.random.otherwise = 0.5;
+        WndNetwork network(t.game, t.guard);
+        frmConnect connect(t.game, t.guard);
+        t.game.frmConnect = &connect;
+        t.game.wndNetwork = &network;
+        network.Show();
+        network.btnNetwork_Join->click();
+        QVERIFY(connect.isVisible());
+        connect.txtIP->setText("localhost");
+        connect.btnConnect->click();
+        QVERIFY(!connect.isVisible());
+        QCOMPARE(t.sckNet.State(), SocketState::Connecting);
+        network.btnNetwork_Create->click();
+        QVERIFY(!network.isVisible());
+        QCOMPARE(t.sckServ.State(), SocketState::Listening);
+        QCOMPARE(t.sckNet.State(), SocketState::Closed); // the guest's attempt was closed
+    }
+};
+
+QTEST_MAIN(NetworkDialogsTest)
+#include "tst_networkdialogs.moc"
