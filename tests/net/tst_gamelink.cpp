@@ -94,7 +94,7 @@ private slots:
         QVERIFY(host.MainAutomation.enabled);
     }
 
-    // What one arrival does on the guest, line by line.
+    // What one stream of bytes does on the guest, line by line, however the network cuts it.
     void linesActInOrderAndOddOnesChangeNothing_data() {
         QTest::addColumn<QByteArray>("arrival");
         QTest::addColumn<float>("peerLeft");
@@ -119,12 +119,17 @@ private slots:
         QFETCH(float, peerLeft);
         QFETCH(int, peerLasers);
         QFETCH(int, peerLives);
-        Linked guest(false);
-        guest.random.otherwise = 0.5; // a death's cry roll
-        guest.Receive(arrival.toStdString());
-        QCOMPARE(guest.PeerShip().Left, peerLeft);
-        QCOMPARE(int(guest.world.main.LaserSlot), peerLasers);
-        QCOMPARE(int(guest.world.Players(1).lives), peerLives);
+        // The same bytes in two arrivals, cut at every position, act the same.
+        const std::string text = arrival.toStdString();
+        for (size_t cut = 0; cut <= text.size(); ++cut) {
+            Linked guest(false);
+            guest.random.otherwise = 0.5; // a death's cry roll
+            guest.Receive(text.substr(0, cut));
+            guest.Receive(text.substr(cut));
+            QCOMPARE(guest.PeerShip().Left, peerLeft);
+            QCOMPARE(int(guest.world.main.LaserSlot), peerLasers);
+            QCOMPARE(int(guest.world.Players(1).lives), peerLives);
+        }
     }
 
     void startAndPositionInOneArrivalBothAct() {
@@ -138,6 +143,20 @@ private slots:
         QVERIFY(t.MainAutomation.enabled);
         QVERIFY(t.world.sprites.Unit(1).Visible);
         QCOMPARE(t.world.sprites.Unit(1).Left, 1234.f);
+        // Cut anywhere, the start still comes first: the position then moves a shown ship.
+        const std::string text = "START\rFRIEND  1234\r";
+        for (size_t cut = 0; cut <= text.size(); ++cut) {
+            TestGame u;
+            u.world.Mode = GameMode{false, true, false};
+            u.Begin(0.5);
+            u.sckNet.Establish();
+            for (const std::string& part : {text.substr(0, cut), text.substr(cut)}) {
+                u.sckNet.received = part;
+                ReceiveFromPeer(u.game);
+            }
+            QVERIFY(u.MainAutomation.enabled && u.world.sprites.Unit(1).Visible);
+            QCOMPARE(u.world.sprites.Unit(1).Left, 1234.f);
+        }
     }
 
     // A line cut anywhere by the network acts once, when its end arrives.
@@ -188,9 +207,18 @@ private slots:
     void createLinesThatCannotBeAppliedAreDropped() {
         QFETCH(QByteArray, line);
         QFETCH(int, spawnCount);
+        const std::string text = line.toStdString() + "FRIEND  300\r";
+        for (size_t cut = 0; cut + 1 < text.size(); cut += 3) {
+            Linked cutGuest(false);
+            cutGuest.world.SpawnCount = static_cast<int16_t>(spawnCount);
+            cutGuest.Receive(text.substr(0, cut));
+            cutGuest.Receive(text.substr(cut));
+            QCOMPARE(int(cutGuest.world.SpawnCount), spawnCount);
+            QCOMPARE(cutGuest.PeerShip().Left, 300.f);
+        }
         Linked guest(false);
         guest.world.SpawnCount = static_cast<int16_t>(spawnCount);
-        guest.Receive(line.toStdString() + "FRIEND  300\r");
+        guest.Receive(text);
         QCOMPARE(int(guest.world.SpawnCount), spawnCount);
         for (int kind = 0; kind < EnemyKindCount; ++kind)
             for (int slot = 1; slot < EnemySlots; ++slot)

@@ -2,6 +2,7 @@
 // their game windows' sockets.
 
 #include "Fakes.h"
+#include "core/Combat.h"
 #include "core/Input.h"
 #include "core/WndMain.h"
 #include "net/GameLink.h"
@@ -61,8 +62,25 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(host.Playing() && guest.Playing(), WaitMs);
         QVERIFY(guest.world.sprites.Unit(1).Visible);
 
+        // The host's ship on the left quarter, the guest's on the right, on both screens.
+        QCOMPARE(host.world.sprites.Unit(0).Left, 7200.f);
+        QCOMPARE(guest.world.sprites.Unit(1).Left, 7200.f);
+        QCOMPARE(guest.world.sprites.Unit(0).Left, 21600.f);
+        QCOMPARE(host.world.sprites.Unit(1).Left, 21600.f);
+
+        // Moves, shots and deaths cross both ways.
         MouseMove(guest.game, 6000);
         QTRY_COMPARE_WITH_TIMEOUT(host.world.sprites.Unit(1).Left, 5550.f, WaitMs);
+        KeyDown(host.game, KeyLeft);
+        QTRY_COMPARE_WITH_TIMEOUT(guest.world.sprites.Unit(1).Left, 6750.f, WaitMs);
+        const int16_t hostLasers = host.world.main.LaserSlot;
+        KeyDown(guest.game, KeyEnter);
+        QTRY_VERIFY_WITH_TIMEOUT(host.world.main.LaserSlot > hostLasers, WaitMs);
+        QCOMPARE(host.world.sprites.img_plLaser(host.world.main.LaserSlot).Left, 5550.f + 450);
+        KillPlayer(guest.game, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(host.world.Players(1).lives, int16_t(4), WaitMs);
+        KillPlayer(host.game, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(guest.world.Players(1).lives, int16_t(4), WaitMs);
 
         // The host's first spawn reaches the guest, at the guest's own speed.
         QTRY_VERIFY_WITH_TIMEOUT(guest.world.SpawnCount >= 1, WaitMs);
