@@ -8,6 +8,7 @@ Orvane::Orvane() {
     game_.random = &random_;
     game_.audio = &audio_;
     game_.program = &program_;
+    game_.browser = &browser_;
 
     wndMain_ = std::make_unique<WndMain>(game_, guard_);
     game_.wndMain = wndMain_.get();
@@ -22,11 +23,13 @@ Orvane::Orvane() {
     game_.wndNetwork = wndNetwork_.get();
     frmConnect_ = std::make_unique<frmConnect>(game_, guard_);
     game_.frmConnect = frmConnect_.get();
+    wndAbout_ = std::make_unique<WndAbout>(game_, guard_);
+    game_.wndAbout = wndAbout_.get();
 }
 
 int Orvane::Run() {
     guard_.Run([this] {
-        wndStartup_ = std::make_unique<WndStartup>(game_, browser_, guard_);
+        wndStartup_ = std::make_unique<WndStartup>(game_, guard_);
         game_.wndStartup = wndStartup_.get();
         wndStartup_->Show();
     });

@@ -13,6 +13,7 @@
 #include "platform/QtDialogs.h"
 #include "platform/QtScreen.h"
 #include "platform/SystemRandom.h"
+#include "ui/WndAbout.h"
 #include "ui/WndStartup.h"
 
 #include <memory>
@@ -40,5 +41,6 @@ private:
     std::unique_ptr<WndNetError> wndNetError_;
     std::unique_ptr<WndNetwork> wndNetwork_;
     std::unique_ptr<frmConnect> frmConnect_;
+    std::unique_ptr<WndAbout> wndAbout_;
     std::unique_ptr<WndStartup> wndStartup_;
 };

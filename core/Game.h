@@ -32,6 +32,10 @@ struct Game {
     NetErrorView* wndNetError = nullptr;
     NetworkDialogView* wndNetwork = nullptr;
     ConnectDialogView* frmConnect = nullptr;
+    AboutView* wndAbout = nullptr;
+
+    Browser* browser = nullptr;
+    Socket* sckCheckUpdate = nullptr; // the news and update request
 
     // The host address typed into the connect dialog, for a guest game.
     std::string typedAddress;

@@ -26,6 +26,18 @@ public:
     virtual void Hide() = 0;
     // A disabled startup window stays on the screen but takes no input.
     virtual void SetEnabled(bool enabled) = 0;
+    // The news label over the title picture: its text as the server sent it, and whether it shows.
+    virtual std::string NewsText() const = 0;
+    virtual void SetNewsText(const std::string& text) = 0;
+    virtual void ShowNews() = 0;
+};
+
+// The about box.
+class AboutView {
+public:
+    virtual ~AboutView() = default;
+    virtual void Show() = 0;
+    virtual void Hide() = 0;
 };
 
 // The choice between creating and joining a network game.

@@ -97,6 +97,14 @@ struct LinkState {
     std::string heldBack;
 };
 
+// The news reply: what came after its last complete line, and whether a chunk is being read
+// (a question box inside the parse lets further arrivals in).
+struct NewsState {
+    std::string heldBack;
+    bool reading = false;
+    bool moreArrived = false;
+};
+
 struct World {
     World() = default;
     World(const World&) = delete;
@@ -125,4 +133,5 @@ struct World {
     ScriptState scripts;
     SoundState sound;
     LinkState link;
+    NewsState news;
 };

@@ -39,11 +39,18 @@ std::string NumberToText(float value) {
                     std::signbit(value) && value != 0);
 }
 
-double TextToNumber(const std::string& text) {
+double TextToNumber(const std::string& text, size_t from) {
+    // Only signs, digits, the point and the exponent can continue a number: the first other
+    // character ends what needs reading, however long the text runs on.
     std::string compact;
-    for (char c : text)
-        if (c != ' ' && c != '\t' && c != '\n')
-            compact += c;
+    for (size_t at = from; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == ' ' || c == '\t' || c == '\n')
+            continue;
+        if (!((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'E' || c == 'e'))
+            break;
+        compact += c;
+    }
 
     // Longest prefix of the form [sign] digits [. digits] [E [sign] digits].
     size_t end = 0;

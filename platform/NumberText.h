@@ -15,4 +15,4 @@ inline std::string NumberToText(int value) {
 
 // Skips blanks, tabs and line feeds wherever they stand and reads the leading decimal number up
 // to the first character that cannot continue it; text without a number gives 0.
-double TextToNumber(const std::string& text);
+double TextToNumber(const std::string& text, size_t from = 0);

@@ -1,6 +1,7 @@
 #include "QtScreen.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 
 double TwipsPerPixel() {
@@ -22,6 +23,18 @@ QFont LabelFont(double points, bool bold) {
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;
+}
+
+QString LabelText(const std::string& caption) {
+    QString text = QString::fromLatin1(caption.data(), static_cast<qsizetype>(caption.size()));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+void SetPlainCaption(QLabel& label, const std::string& caption) {
+    label.setTextFormat(Qt::PlainText);
+    label.setText(LabelText(caption));
 }
 
 float QtScreen::Width() const {

@@ -21,3 +21,12 @@ QRect PixelRect(double left, double top, double width, double height);
 
 // The game's label font, "MS Sans Serif" or whatever the system puts in its place.
 QFont LabelFont(double points, bool bold);
+
+// A label's caption as the game writes it, one character per byte: a carriage return, a line
+// feed, or both together each break the line once.
+QString LabelText(const std::string& caption);
+
+class QLabel;
+// A label that shows its caption as plain text only: a caption from outside never loads
+// anything it names.
+void SetPlainCaption(QLabel& label, const std::string& caption);

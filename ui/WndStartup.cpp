@@ -3,7 +3,9 @@
 #include "core/GameStart.h"
 #include "net/NetworkSetup.h"
 #include "platform/QtScreen.h"
+#include "ui/AboutBox.h"
 #include "ui/MakerSite.h"
+#include "ui/NewsCheck.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -16,8 +18,8 @@ constexpr const char* StartupPicture = ":/art/startup.svg";
 
 } // namespace
 
-WndStartup::WndStartup(Game& game, Browser& browser, HandlerGuard& guard)
-    : QMainWindow(nullptr, Qt::FramelessWindowHint), game_(game), browser_(browser), guard_(guard) {
+WndStartup::WndStartup(Game& game, HandlerGuard& guard, const NewsServer& newsServer)
+    : QMainWindow(nullptr, Qt::FramelessWindowHint), game_(game), guard_(guard) {
     setWindowTitle(".:: Orvane ::.");
     setWindowIcon(QIcon(":/art/icon.svg"));
     BuildMenus();
@@ -31,11 +33,29 @@ WndStartup::WndStartup(Game& game, Browser& browser, HandlerGuard& guard)
     lblNews_->setFont(LabelFont(8.25, true));
     lblNews_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblNews_->setWordWrap(true);
+    lblNews_->setTextFormat(Qt::PlainText); // the server's text, never markup
     lblNews_->hide();
 
+    // The load: our build, the news request, then the screen.
+    game_.sckCheckUpdate = &sckCheckUpdate_;
+    ConnectNewsCheck();
     game_.world.BuildNumber = 10;
+    StartNewsCheck(game_, newsServer);
     game_.world.DebugMode = false;
     FillScreen();
+}
+
+// The exchange's errors and its end have no handler: the news check fails silently.
+void WndStartup::ConnectNewsCheck() {
+    connect(&sckCheckUpdate_, &StreamSocket::connected, this,
+            [this] { guard_.Run([this] { NewsConnected(game_); }); });
+    connect(&sckCheckUpdate_, &StreamSocket::dataArrival, this,
+            [this] { guard_.Run([this] { NewsArrived(game_); }); });
+}
+
+void WndStartup::SetNewsText(const std::string& text) {
+    newsText_ = text;
+    SetPlainCaption(*lblNews_, text);
 }
 
 void WndStartup::Show() {
@@ -64,10 +84,12 @@ void WndStartup::BuildMenus() {
             [this] { guard_.Run([this] { StartGameInMode(true); }); });
     connect(mi_Network, &QAction::triggered, this,
             [this] { guard_.Run([this] { OpenNetworkDialog(game_); }); });
+    connect(mi_About_Game, &QAction::triggered, this,
+            [this] { guard_.Run([this] { OpenAbout(game_); }); });
     connect(mi_Quit, &QAction::triggered, this,
             [this] { guard_.Run([this] { game_.program->End(0); }); });
     connect(mi_About_Tolvaris, &QAction::triggered, this,
-            [this] { guard_.Run([this] { browser_.Open(MakerHomePage); }); });
+            [this] { guard_.Run([this] { game_.browser->Open(MakerHomePage); }); });
 }
 
 // The window and the title picture cover the whole screen; the picture is stretched to it.

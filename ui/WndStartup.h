@@ -4,11 +4,12 @@
 #include "core/Views.h"
 #include "platform/HandlerGuard.h"
 #include "platform/ScenePainter.h"
+#include "platform/StreamSocket.h"
+#include "ui/NewsCheck.h"
 
 #include <QLabel>
 #include <QMainWindow>
 
-class Browser;
 class QAction;
 
 // The first window of the program: a borderless full-screen title picture under the menu bar
@@ -17,11 +18,17 @@ class QAction;
 class WndStartup : public QMainWindow, public StartupView {
     Q_OBJECT
 public:
-    WndStartup(Game& game, Browser& browser, HandlerGuard& guard);
+    WndStartup(Game& game, HandlerGuard& guard, const NewsServer& newsServer = {});
 
     void Show() override;
     void Hide() override { hide(); }
     void SetEnabled(bool enabled) override { setEnabled(enabled); }
+    std::string NewsText() const override { return newsText_; }
+    void SetNewsText(const std::string& text) override;
+    void ShowNews() override { lblNews_->show(); }
+
+    StreamSocket& sckCheckUpdate() { return sckCheckUpdate_; }
+    QLabel& lblNews() { return *lblNews_; }
 
     // The menu entries, by their names in the game.
     QAction* mi_Standalone_1PL = nullptr;
@@ -36,12 +43,15 @@ protected:
 
 private:
     void BuildMenus();
+    void ConnectNewsCheck();
     void FillScreen();
     void StartGameInMode(bool twoPlayersOneComputer);
 
     Game& game_;
-    Browser& browser_;
     HandlerGuard& guard_;
     QLabel* imgWizard_ = nullptr;
     QLabel* lblNews_ = nullptr;
+    std::string newsText_;
+    ConnectionRequests requests_;
+    StreamSocket sckCheckUpdate_{requests_};
 };

@@ -230,9 +230,27 @@ class FakeStartup : public StartupView {
 public:
     bool visible = false;
     bool enabled = true;
+    std::string news;
+    bool newsShown = false;
     void Show() override { visible = true; }
     void Hide() override { visible = false; }
     void SetEnabled(bool on) override { enabled = on; }
+    std::string NewsText() const override { return news; }
+    void SetNewsText(const std::string& text) override { news = text; }
+    void ShowNews() override { newsShown = true; }
+};
+
+class FakeAbout : public AboutView {
+public:
+    bool visible = false;
+    void Show() override { visible = true; }
+    void Hide() override { visible = false; }
+};
+
+class FakeBrowser : public Browser {
+public:
+    std::vector<std::string> opened;
+    void Open(const std::string& url) override { opened.push_back(url); }
 };
 
 class FakeNetError : public NetErrorView {
@@ -301,6 +319,9 @@ struct TestGame {
     FakeNetError wndNetError;
     FakeNetworkDialog wndNetwork;
     FakeConnectDialog frmConnect;
+    FakeAbout wndAbout;
+    FakeBrowser browser;
+    FakeSocket sckCheckUpdate{network};
     Game game{world};
 
     TestGame() {
@@ -318,6 +339,9 @@ struct TestGame {
         game.wndNetError = &wndNetError;
         game.wndNetwork = &wndNetwork;
         game.frmConnect = &frmConnect;
+        game.wndAbout = &wndAbout;
+        game.browser = &browser;
+        game.sckCheckUpdate = &sckCheckUpdate;
         program.folder = folder.path().toStdString();
         WriteGameFile(GameFileBytes({{}}));
         WriteClips(0);

@@ -16,12 +16,6 @@
 
 namespace {
 
-class RecordingBrowser : public Browser {
-public:
-    std::vector<std::string> opened;
-    void Open(const std::string& url) override { opened.push_back(url); }
-};
-
 // Clicks a button of the next modal box once it is up.
 void AnswerNextBox(QMessageBox::StandardButton button) {
     QTimer::singleShot(50, [button] {
@@ -45,8 +39,7 @@ class WindowsTest : public QObject {
 private slots:
     void startupWindowCoversTheScreenUnderItsMenus() {
         TestGame t;
-        RecordingBrowser browser;
-        WndStartup startup(t.game, browser, t.guard);
+        WndStartup startup(t.game, t.guard);
         QCOMPARE(startup.windowTitle(), QString(".:: Orvane ::."));
         QCOMPARE(startup.geometry(), QRect(0, 0, 1920, 1080));
         const QList<QAction*> bar = startup.menuBar()->actions();
@@ -64,8 +57,7 @@ private slots:
     void menuEntriesStartGamesAndOpenTheSite() {
         TestGame t;
         t.random.otherwise = 0.5; // the spawn tables of both games
-        RecordingBrowser browser;
-        WndStartup startup(t.game, browser, t.guard);
+        WndStartup startup(t.game, t.guard);
         startup.show();
         startup.mi_Standalone_2PL->trigger();
         QVERIFY(!startup.isVisible());
@@ -75,7 +67,7 @@ private slots:
         startup.mi_Standalone_1PL->trigger(); // clears the two-player mode again
         QVERIFY(!t.world.Mode.twoPlayersOneComputer && !t.world.Players(1).inGame);
         startup.mi_About_Tolvaris->trigger();
-        QCOMPARE(browser.opened, std::vector<std::string>{MakerHomePage});
+        QCOMPARE(t.browser.opened, std::vector<std::string>{MakerHomePage});
         startup.mi_Quit->trigger();
         QCOMPARE(t.program.endedWith, 0);
     }

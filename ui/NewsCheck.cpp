@@ -1,0 +1,84 @@
+#include "ui/NewsCheck.h"
+
+#include "platform/GameError.h"
+#include "platform/NumberText.h"
+
+namespace {
+
+bool StartsWith(const std::string& text, const std::string& key) {
+    return text.compare(0, key.size(), key) == 0;
+}
+
+// The line of `chunk` from `from` to its line feed at `end`. A build number may run on past the
+// line into the rest of the chunk.
+void ReadNewsLine(Game& game, const std::string& chunk, size_t from, size_t end,
+                  std::string& location) {
+    StartupView& startup = *game.wndStartup;
+    const std::string line = chunk.substr(from, end + 1 - from);
+    if (StartsWith(line, "build.file:"))
+        location = line.substr(11);
+    if (StartsWith(line, "build.major:")) {
+        const double newest = TextToNumber(chunk, from + 12);
+        if (newest > game.world.BuildNumber && game.boxes->YesNo(NewerBuildQuestion))
+            game.browser->Open(DownloadAddress(location));
+    }
+    if (StartsWith(line, "news.title:"))
+        startup.SetNewsText(NewsHeading);
+    if (StartsWith(line, "news.text:")) {
+        if (startup.NewsText().size() < MaxNewsText)
+            startup.SetNewsText(startup.NewsText() + line.substr(10));
+        startup.ShowNews();
+    }
+}
+
+// Clears the reading flag however the parse ends.
+class Reading {
+public:
+    explicit Reading(NewsState& news) : news_(news) { news_.reading = true; }
+    ~Reading() { news_.reading = false; }
+    Reading(const Reading&) = delete;
+    Reading& operator=(const Reading&) = delete;
+
+private:
+    NewsState& news_;
+};
+
+} // namespace
+
+void StartNewsCheck(Game& game, const NewsServer& server) {
+    IgnoreFailure([&] { game.sckCheckUpdate->Connect(server.host, server.port); });
+}
+
+void NewsConnected(Game& game) {
+    IgnoreFailure([&] { game.sckCheckUpdate->SendData(NewsRequest); });
+}
+
+void NewsArrived(Game& game) {
+    NewsState& news = game.world.news;
+    if (news.reading) { // a question box is up inside the parse: read this after it
+        news.moreArrived = true;
+        return;
+    }
+    Reading reading(news);
+    do {
+        news.moreArrived = false;
+        news.heldBack = ReadNewsChunk(game, news.heldBack + game.sckCheckUpdate->GetData());
+        if (news.heldBack.size() > MaxNewsHeldBack)
+            news.heldBack.clear(); // no line is that long: what came so far is not news
+    } while (news.moreArrived);
+}
+
+std::string ReadNewsChunk(Game& game, const std::string& chunk) {
+    std::string location; // each chunk starts without a download location
+    size_t from = 0;
+    for (size_t end; (end = chunk.find('\n', from)) != std::string::npos; from = end + 1)
+        ReadNewsLine(game, chunk, from, end, location);
+    return chunk.substr(from);
+}
+
+std::string DownloadAddress(const std::string& location) {
+    std::string address = "http://" + location;
+    while (!address.empty() && (address.back() == '\n' || address.back() == '\r'))
+        address.pop_back();
+    return address;
+}
