@@ -1,0 +1,190 @@
+// The front end's Qt windows offscreen: the news check against a small server in this process,
+// the news label's text, and the about box with its film.
+
+#include "Fakes.h"
+#include "platform/QtScreen.h"
+#include "ui/WndAbout.h"
+#include "ui/WndStartup.h"
+
+#include <QMenuBar>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+namespace {
+
+constexpr int WaitMs = 5000;
+
+// Answers the first request with these chunks, a little apart, then hangs up.
+class NewsServerStandIn : public QObject {
+public:
+    explicit NewsServerStandIn(QStringList chunks) : chunks_(std::move(chunks)) {
+        server_.listen(QHostAddress::LocalHost, 0);
+        connect(&server_, &QTcpServer::newConnection, this, [this] {
+            QTcpSocket* client = server_.nextPendingConnection();
+            connect(client, &QTcpSocket::readyRead, this, [this, client] {
+                request += client->readAll();
+                if (request.endsWith("\r\n"))
+                    Reply(client, 0);
+            });
+        });
+    }
+    NewsServer Address() const { return {"127.0.0.1", server_.serverPort()}; }
+    QByteArray request;
+
+private:
+    void Reply(QTcpSocket* client, int n) {
+        if (n == chunks_.size()) {
+            client->disconnectFromHost();
+            return;
+        }
+        client->write(chunks_[n].toLatin1());
+        client->flush();
+        QTimer::singleShot(80, this, [this, client, n] { Reply(client, n + 1); });
+    }
+    QTcpServer server_;
+    QStringList chunks_;
+};
+
+int FreePort() {
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
+}
+
+} // namespace
+
+class FrontEndTest : public QObject {
+    Q_OBJECT
+private slots:
+    void labelsBreakLinesAtEveryLineEnd_data() {
+        QTest::addColumn<QByteArray>("caption");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("carriage return") << QByteArray("a\rb") << "a\nb";
+        QTest::newRow("line feed") << QByteArray("a\nb") << "a\nb";
+        QTest::newRow("both together") << QByteArray("a\r\nb") << "a\nb";
+        QTest::newRow("empty lines") << QByteArray("a\r\r\rb\r\n\r\nc") << "a\n\n\nb\n\nc";
+        QTest::newRow("bytes beyond ASCII") << QByteArray("caf\xe9") << QString::fromUtf8("café");
+    }
+    void labelsBreakLinesAtEveryLineEnd() {
+        QFETCH(QByteArray, caption);
+        QFETCH(QString, shown);
+        QCOMPARE(LabelText(caption.toStdString()), shown);
+    }
+
+    void newsFromTheServerShowsOverThePicture() {
+        NewsServerStandIn server({"HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nnews.ti",
+                                  "tle:\r\nnews.text:New levels <b>soon</b>!\r\n"
+                                  "news.text:<img src=http://x.example/a.png>\r\n"
+                                  "build.file:dl.example/orvane11.zip\r\nbuild.major: 11\r\n"});
+        TestGame t;
+        t.boxes.answers = {true};
+        WndStartup startup(t.game, t.guard, server.Address());
+        t.game.wndStartup = &startup;
+        startup.Show();
+        QTRY_COMPARE_WITH_TIMEOUT(t.browser.opened.size(), size_t(1), WaitMs);
+        QCOMPARE(server.request, QByteArray("GET /config/arcade.config\r\n"));
+        QCOMPARE(t.browser.opened[0], std::string("http://dl.example/orvane11.zip"));
+        QCOMPARE(t.boxes.asked, std::vector<std::string>{NewerBuildQuestion});
+        QLabel& news = startup.lblNews();
+        QVERIFY(news.isVisible());
+        QCOMPARE(news.textFormat(), Qt::PlainText);
+        QCOMPARE(news.text(), QString("Tolvaris Today\n\nNew levels <b>soon</b>!\n"
+                                      "<img src=http://x.example/a.png>\n"));
+        QVERIFY(news.geometry().intersects(startup.centralWidget()->rect()));
+    }
+
+    void withoutAServerTheStartupWindowStaysAsItWas() {
+        TestGame t;
+        WndStartup startup(t.game, t.guard, NewsServer{"127.0.0.1", FreePort()});
+        t.game.wndStartup = &startup;
+        startup.Show();
+        QTest::qWait(300);
+        QVERIFY(!startup.lblNews().isVisible());
+        QVERIFY(t.boxes.shown.empty() && t.boxes.asked.empty());
+        QVERIFY(startup.isEnabled());
+        QCOMPARE(t.program.endedWith, -1);
+    }
+
+    void aboutFilmStepByStep() {
+        AboutScene about;
+        FakeTimer timer;
+        timer.enabled = true;
+        const Sprite& laser = about.aLaser(0);
+        const Sprite& enemy = about.aEnemy(0);
+        const Sprite& enemy2 = about.aEnemy2(0);
+        for (int tick = 1; tick <= 43; ++tick) {
+            AboutStep(about, timer);
+            QCOMPARE(enemy.Visible, tick < 12);
+            QCOMPARE(enemy2.Visible, tick < 43);
+            QCOMPARE(laser.Visible, tick < 12 || (tick >= 33 && tick < 43));
+            QCOMPARE(timer.enabled, tick < 43);
+            if (tick == 12)
+                QCOMPARE(laser.Top, 1110.f);
+            if (tick == 32)
+                QCOMPARE(enemy2.Left, 80.f);
+            if (tick == 33)
+                QCOMPARE(laser.Top, 1310.f);
+        }
+        AboutStep(about, timer); // nothing is left to move
+        QVERIFY(!laser.Visible && !enemy.Visible && !enemy2.Visible);
+        QCOMPARE(enemy2.Left, 80.f);
+        QVERIFY(about.aPlayer(0).Visible);
+    }
+
+    void aboutBoxIsLaidOutAndOkLetsTheStartupWindowBack() {
+        TestGame t;
+        t.world.BuildNumber = 10;
+        WndStartup startup(t.game, t.guard, NewsServer{"127.0.0.1", FreePort()});
+        WndAbout about(t.game, t.guard);
+        t.game.wndStartup = &startup;
+        t.game.wndAbout = &about;
+        startup.Show();
+        startup.mi_About_Game->trigger();
+        QVERIFY(!startup.isEnabled() && about.isVisible());
+        QCOMPARE(about.windowTitle(), QString("About the game"));
+        QCOMPARE(about.size(), QSize(367, 322));
+        QCOMPARE(about.lA0->text(), QString(".:: Orvane ::."));
+        QCOMPARE(about.lABuild->text(), QString("build #10"));
+        QCOMPARE(about.lA1->text(), QString("Programming\n--\nMira Okafor\n\n\nGame Music\n--\n"
+                                            "Tomas Lindqvist\nAna Petrescu\nJun Watanabe\n"
+                                            "Lena Hartmann"));
+        QCOMPARE(about.lA2->text(), QString("Graphics\n--\nSofia Marquez"));
+        QCOMPARE(about.lA1->geometry(), QRect(88, 32, 105, 153));
+        QCOMPARE(about.btnOK->geometry(), QRect(152, 280, 49, 25));
+        QVERIFY(!(about.windowFlags() & Qt::WindowCloseButtonHint));
+        QCOMPARE(about.aboutTmr().Interval(), 50);
+
+        about.btnOK->click(); // during the film
+        QVERIFY(startup.isEnabled() && !about.isVisible());
+        QVERIFY(about.aboutTmr().Enabled()); // it runs on unseen
+        QTRY_VERIFY_WITH_TIMEOUT(!about.aboutTmr().Enabled(), WaitMs);
+        startup.mi_About_Game->trigger();
+        QVERIFY(about.isVisible());
+        QVERIFY(!about.Film().aEnemy2(0).Visible && !about.Film().aLaser(0).Visible);
+        QVERIFY(!about.aboutTmr().Enabled());
+        QCOMPARE(about.lABuild->text(), QString("build #10"));
+    }
+
+    void aboutBoxPaintsTheShipAloneOnceTheFilmIsOver() {
+        TestGame t;
+        WndAbout about(t.game, t.guard);
+        FakeTimer stopped;
+        for (int tick = 0; tick < 43; ++tick)
+            AboutStep(about.Film(), stopped);
+        QImage frame(about.size(), QImage::Format_ARGB32);
+        about.render(&frame);
+        const auto litIn = [&](QRect area) {
+            int lit = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    lit += qGray(frame.pixel(x, y)) > 60;
+            return lit;
+        };
+        QVERIFY(litIn(QRect(8, 8, 60, 66)) > 300); // the ship
+        QCOMPARE(litIn(QRect(8, 224, 70, 61)), 0); // where the first enemy was
+        QCOMPARE(litIn(QRect(6, 208, 50, 66)), 0); // where the second one stopped
+    }
+};
+
+QTEST_MAIN(FrontEndTest)
+#include "tst_frontend.moc"
