@@ -5,6 +5,7 @@
 #include "Fakes.h"
 #include "core/Combat.h"
 #include "core/Enemy.h"
+#include "core/GameFrame.h"
 #include "core/Tick.h"
 #include "level/LevelFlow.h"
 #include "platform/ScenePainter.h"
@@ -207,23 +208,21 @@ void BM_ClearLevelEmpty(benchmark::State& state) {
         ClearLevel(battle.world());
 }
 
-// As the game window paints itself: black, the backdrop at its natural size, then the sprites.
-void PaintFrame(QImage& frame, const Scene& scene, PictureCache& pictures) {
+// As the game window paints itself: the whole frame.
+void PaintFrame(QImage& frame, const World& world, PictureCache& pictures) {
     QPainter painter(&frame);
-    painter.fillRect(frame.rect(), Qt::black);
-    painter.drawPixmap(0, 0, pictures.Natural(":/art/background.svg"));
-    PaintScene(painter, scene, pictures, TwipsPerPixel);
+    PaintGameFrame(painter, world, pictures, TwipsPerPixel, QRegion(frame.rect()));
 }
 
 void BM_PaintFrame(benchmark::State& state) {
     const BattleSize size{MaxSpawnsPerLevel, 1000, 1000, false};
     Battle battle(size);
-    const Scene& scene = battle.world().sprites.scene;
     QImage frame(FrameWidth, FrameHeight, QImage::Format_ARGB32_Premultiplied);
     PictureCache pictures;
-    PaintFrame(frame, scene, pictures); // renders every picture once, as the first frame does
+    PaintFrame(frame, battle.world(),
+               pictures); // renders every picture once, as the first frame does
     for (auto _ : state) {
-        PaintFrame(frame, scene, pictures);
+        PaintFrame(frame, battle.world(), pictures);
         benchmark::DoNotOptimize(frame.constBits());
     }
     state.SetLabel(Describe(size) + ", 1920x1080");

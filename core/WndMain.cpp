@@ -1,5 +1,6 @@
 #include "core/WndMain.h"
 
+#include "core/GameFrame.h"
 #include "core/GameStart.h"
 #include "core/Input.h"
 #include "core/Tick.h"
@@ -58,13 +59,14 @@ void WndMain::ConnectGameLink() {
             [this](int requestId) { guard_.Run([&] { AcceptGuest(game_, requestId); }); });
     connect(&sckNet_, &StreamSocket::dataArrival, this, [this] {
         guard_.Run([&] { ReceiveFromPeer(game_); });
-        update();
+        RepaintChanges();
     });
     connect(&sckNet_, &StreamSocket::errorOccurred, this,
             [this] { guard_.Run([&] { LinkFailed(game_); }); });
 }
 
 void WndMain::Show() {
+    damage_.Forget();
     show();
     raise();
     activateWindow();
@@ -91,14 +93,24 @@ float WndMain::Height() const {
 
 void WndMain::MainAutomation_Timer() {
     GameTick(game_);
-    update();
+    RepaintChanges();
 }
 
-void WndMain::paintEvent(QPaintEvent*) {
+// Only what moved, appeared or vanished since the last frame is painted again.
+void WndMain::RepaintChanges() {
+    const QRegion changed = damage_.Since(game_.world.sprites.scene, TwipsPerPixel(), rect());
+    if (!changed.isEmpty())
+        update(changed);
+}
+
+void WndMain::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
-    painter.drawPixmap(0, 0, pictures_.Natural(":/art/background.svg"));
-    PaintScene(painter, game_.world.sprites.scene, pictures_, TwipsPerPixel());
+    PaintGameFrame(painter, game_.world, pictures_, TwipsPerPixel(), event->region());
+    paintStats_.Painted(event->region());
+}
+
+void WndMain::resizeEvent(QResizeEvent*) {
+    damage_.Forget();
 }
 
 void WndMain::keyPressEvent(QKeyEvent* event) {
@@ -109,16 +121,16 @@ void WndMain::keyPressEvent(QKeyEvent* event) {
     const QString text = event->text();
     if (text.size() == 1 && text.at(0).unicode() < 128)
         guard_.Run([&] { KeyPress(game_, static_cast<char>(text.at(0).unicode())); });
-    update();
+    RepaintChanges();
 }
 
 void WndMain::mouseMoveEvent(QMouseEvent* event) {
     guard_.Run(
         [&] { MouseMove(game_, static_cast<float>(event->position().x() * TwipsPerPixel())); });
-    update();
+    RepaintChanges();
 }
 
 void WndMain::mousePressEvent(QMouseEvent*) {
     guard_.Run([&] { MouseDown(game_); });
-    update();
+    RepaintChanges();
 }

@@ -3,6 +3,7 @@
 #include "core/Game.h"
 #include "core/Views.h"
 #include "platform/HandlerGuard.h"
+#include "platform/PaintStats.h"
 #include "platform/QtTimer.h"
 #include "platform/ScenePainter.h"
 #include "platform/StreamSocket.h"
@@ -28,6 +29,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -35,6 +37,7 @@ protected:
 private:
     void MainAutomation_Timer();
     void ConnectGameLink();
+    void RepaintChanges();
 
     Game& game_;
     HandlerGuard& guard_;
@@ -43,4 +46,6 @@ private:
     StreamSocket sckNet_;
     StreamSocket sckServ_;
     PictureCache pictures_;
+    SceneDamage damage_;
+    PaintStats paintStats_;
 };

@@ -71,15 +71,23 @@ const QPixmap& PictureCache::Natural(const QString& source) {
     return At(source, QSize());
 }
 
-void PaintScene(QPainter& painter, const Scene& scene, PictureCache& pictures,
-                double twipsPerPixel) {
+QRect PixelBox(const Sprite& s, double twipsPerPixel) {
+    return QRect(static_cast<int>(std::lround(s.Left / twipsPerPixel)),
+                 static_cast<int>(std::lround(s.Top / twipsPerPixel)),
+                 static_cast<int>(std::lround(s.Width / twipsPerPixel)),
+                 static_cast<int>(std::lround(s.Height / twipsPerPixel)));
+}
+
+void PaintScene(QPainter& painter, const Scene& scene, PictureCache& pictures, double twipsPerPixel,
+                const QRect& area) {
     std::vector<Placed> visible;
     for (size_t p = 0; p < scene.Pools().size(); ++p) {
         const SpritePool& pool = *scene.Pools()[p];
         const auto& elements = pool.Elements();
         const auto& loaded = pool.Loaded();
         for (size_t i = 0; i < elements.size(); ++i)
-            if (loaded[i] && elements[i].Visible)
+            if (loaded[i] && elements[i].Visible &&
+                PixelBox(elements[i], twipsPerPixel).intersects(area))
                 visible.push_back({&elements[i], static_cast<int>(p)});
     }
     std::sort(visible.begin(), visible.end(),
@@ -88,12 +96,51 @@ void PaintScene(QPainter& painter, const Scene& scene, PictureCache& pictures,
     FramePictures frame(scene, pictures);
     for (const Placed& placed : visible) {
         const Sprite& s = *placed.sprite;
-        // Sprites snap to whole pixels so they stay crisp while they move.
-        const QPoint at(static_cast<int>(std::lround(s.Left / twipsPerPixel)),
-                        static_cast<int>(std::lround(s.Top / twipsPerPixel)));
-        const QSize size(static_cast<int>(std::lround(s.Width / twipsPerPixel)),
-                         static_cast<int>(std::lround(s.Height / twipsPerPixel)));
-        if (!size.isEmpty())
-            painter.drawPixmap(at, frame.At(placed.pool, s.look, size));
+        const QRect box = PixelBox(s, twipsPerPixel);
+        if (!box.isEmpty())
+            painter.drawPixmap(box.topLeft(), frame.At(placed.pool, s.look, box.size()));
     }
+}
+
+namespace {
+
+// Past this many changed boxes, or half the area, one full repaint costs less than the region:
+// the region's bookkeeping grows with its rectangles, and its pixels approach the whole frame.
+constexpr size_t MaxDamageBoxes = 400;
+
+} // namespace
+
+QRegion SceneDamage::Since(const Scene& scene, double twipsPerPixel, const QRect& area) {
+    const bool first = painted_.size() != scene.Pools().size();
+    if (first)
+        painted_.assign(scene.Pools().size(), {});
+    std::vector<QRect> boxes;
+    for (size_t p = 0; p < scene.Pools().size(); ++p) {
+        const SpritePool& pool = *scene.Pools()[p];
+        std::vector<Painted>& painted = painted_[p];
+        painted.resize(pool.Elements().size());
+        for (size_t i = 0; i < painted.size(); ++i) {
+            const Sprite& sprite = pool.Elements()[i];
+            Painted now;
+            if (pool.Loaded()[i] && sprite.Visible) {
+                now = {PixelBox(sprite, twipsPerPixel).intersected(area), sprite.z, sprite.look};
+            }
+            if (!(now != painted[i]))
+                continue;
+            for (const QRect& box : {painted[i].box, now.box})
+                if (!box.isEmpty())
+                    boxes.push_back(box);
+            painted[i] = now;
+        }
+    }
+    long long changedPixels = 0;
+    for (const QRect& box : boxes)
+        changedPixels += static_cast<long long>(box.width()) * box.height();
+    const long long areaPixels = static_cast<long long>(area.width()) * area.height();
+    if (first || boxes.size() > MaxDamageBoxes || 2 * changedPixels > areaPixels)
+        return QRegion(area);
+    QRegion region;
+    for (const QRect& box : boxes)
+        region += box;
+    return region;
 }

@@ -3,8 +3,10 @@
 #include "Sprite.h"
 
 #include <QPixmap>
+#include <QRegion>
 #include <QString>
 #include <unordered_map>
+#include <vector>
 
 class QPainter;
 
@@ -22,6 +24,32 @@ private:
     std::unordered_map<QString, QPixmap> pixmaps_; // nodes stay put: references stay valid
 };
 
-// Paints every visible loaded sprite of a scene, back to front, converting twips to pixels.
-void PaintScene(QPainter& painter, const Scene& scene, PictureCache& pictures,
-                double twipsPerPixel);
+// Where a sprite lands on the screen, in whole pixels, so it stays crisp while it moves.
+QRect PixelBox(const Sprite& sprite, double twipsPerPixel);
+
+// Paints every visible loaded sprite of a scene that reaches into `area`, back to front,
+// converting twips to pixels.
+void PaintScene(QPainter& painter, const Scene& scene, PictureCache& pictures, double twipsPerPixel,
+                const QRect& area);
+
+// What changed on the screen since the last frame: for every sprite whose box, picture or place
+// in the painting order changed, or that was shown or hidden, where it was and where it is now.
+class SceneDamage {
+public:
+    // The region to repaint now, within `area`. The first frame, and any frame where more has
+    // changed than partial painting saves, is the whole area.
+    QRegion Since(const Scene& scene, double twipsPerPixel, const QRect& area);
+    // The next frame repaints the whole area.
+    void Forget() { painted_.clear(); }
+
+private:
+    struct Painted {
+        QRect box; // empty when not on the screen
+        int z = 0;
+        int look = 0;
+        bool operator!=(const Painted& other) const {
+            return box != other.box || (!box.isEmpty() && (z != other.z || look != other.look));
+        }
+    };
+    std::vector<std::vector<Painted>> painted_; // by pool, by element
+};

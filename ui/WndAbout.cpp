@@ -53,5 +53,5 @@ void WndAbout::Show() {
 void WndAbout::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
-    PaintScene(painter, film_.scene, pictures_, TwipsPerPixel());
+    PaintScene(painter, film_.scene, pictures_, TwipsPerPixel(), rect());
 }

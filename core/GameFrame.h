@@ -1,0 +1,13 @@
+#pragma once
+
+#include "core/World.h"
+#include "platform/ScenePainter.h"
+
+class QPainter;
+
+// The game window's picture within `region`: black, the space background in the top left corner,
+// and the world's sprites. Painting a region gives exactly the pixels a whole frame has there.
+void PaintGameFrame(QPainter& painter, const World& world, PictureCache& pictures,
+                    double twipsPerPixel, const QRegion& region);
+
+constexpr const char* GameBackground = ":/art/background.svg";
