@@ -18,5 +18,6 @@ private:
     bool enabled_;
     long long frames_ = 0;
     long long pixels_ = 0;
+    qint64 lastMs_ = 0;
     QElapsedTimer clock_;
 };
