@@ -62,6 +62,8 @@ public:
         w.FirstLiveEnemy = 1;
         InitEnemyHitPoints(w);
         test_.MainAutomation.enabled = true;
+        // Enemies pass under the ship and roll for chatter: a roll that says nothing.
+        test_.random.otherwise = 0.5;
         Populate();
     }
 

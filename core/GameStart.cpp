@@ -67,6 +67,8 @@ void StartGame(Game& game) {
     game.wndMain->CoverScreen();
     world.Players(0).alive = true;
     world.Players(0).inGame = true;
+    // A ship that ran out of lives in the last game was hidden; it plays again, so it shows.
+    world.sprites.Unit(0).Visible = true;
     if (!mode.networkGame) {
         world.Players(1).alive = mode.twoPlayersOneComputer;
         world.Players(1).inGame = mode.twoPlayersOneComputer;

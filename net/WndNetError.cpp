@@ -15,6 +15,7 @@ WndNetError::WndNetError()
     setFixedSize(Pixels(NoticeWidth), Pixels(NoticeHeight));
     lblNetError_->setGeometry(PixelRect(240, 120, 2100, 350));
     lblNetError_->setFont(LabelFont(13.5, true));
+    ShrinkToFit(*lblNetError_);
 }
 
 void WndNetError::Create() {

@@ -17,6 +17,8 @@ frmConnect::frmConnect(Game& game, HandlerGuard& guard)
     setTabOrder(txtIP, btnConnect);
     connect(btnConnect, &QPushButton::clicked, this,
             [this] { guard_.Run([this] { ConnectToHost(game_); }); });
+    // Enter in the address box connects, as players expect.
+    connect(txtIP, &QLineEdit::returnPressed, btnConnect, &QPushButton::click);
 }
 
 void frmConnect::Show() {

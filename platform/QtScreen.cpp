@@ -32,6 +32,14 @@ QString LabelText(const std::string& caption) {
     return text;
 }
 
+void ShrinkToFit(QLabel& label) {
+    QFont font = label.font();
+    while (font.pointSizeF() > 6 &&
+           QFontMetrics(font).horizontalAdvance(label.text()) > label.contentsRect().width())
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    label.setFont(font);
+}
+
 void SetPlainCaption(QLabel& label, const std::string& caption) {
     label.setTextFormat(Qt::PlainText);
     label.setText(LabelText(caption));

@@ -27,6 +27,9 @@ QFont LabelFont(double points, bool bold);
 QString LabelText(const std::string& caption);
 
 class QLabel;
+// Shrinks a one-line label's font until its caption fits its width: the game's own font may be
+// missing, and a wider stand-in must not cut the caption off.
+void ShrinkToFit(QLabel& label);
 // A label that shows its caption as plain text only: a caption from outside never loads
 // anything it names.
 void SetPlainCaption(QLabel& label, const std::string& caption);

@@ -123,6 +123,18 @@ private slots:
         QCOMPARE(t.world.sprites.img_plLaser(1).Left, 37450.f);
     }
 
+    // A ship left hidden by its last life in the game before plays, and shows, again.
+    void shipWithoutLivesLastGameShowsInTheNext() {
+        TestGame t;
+        t.random.otherwise = 0.5;
+        StartGame(t.game);
+        t.world.Players(0).lives = 1;
+        KillPlayer(t.game, 0);
+        QVERIFY(!t.world.sprites.Unit(0).Visible);
+        StartGame(t.game);
+        QVERIFY(t.world.Players(0).alive && t.world.sprites.Unit(0).Visible);
+    }
+
     void twoPlayersShowBothShips() {
         TestGame t;
         t.random.otherwise = 0.5;

@@ -119,7 +119,10 @@ private slots:
         notice.Create();
         QVERIFY(notice.isVisible());
         QCOMPARE(notice.pos(), QPoint((1920 - 165) / 2, (1080 - 39) / 2));
-        QCOMPARE(notice.findChild<QLabel*>()->text(), QString("Network Error"));
+        const QLabel* caption = notice.findChild<QLabel*>();
+        QCOMPARE(caption->text(), QString("Network Error"));
+        QVERIFY(caption->fontMetrics().horizontalAdvance(caption->text()) <=
+                caption->contentsRect().width());
     }
 
     void dialogsLoadOnceAndForgetWhenClosed() {
@@ -156,7 +159,7 @@ private slots:
         network.btnNetwork_Join->click();
         QVERIFY(connect.isVisible());
         connect.txtIP->setText("localhost");
-        connect.btnConnect->click();
+        QTest::keyClick(connect.txtIP, Qt::Key_Return);
         QVERIFY(!connect.isVisible());
         QCOMPARE(t.sckNet.State(), SocketState::Connecting);
         network.btnNetwork_Create->click();
