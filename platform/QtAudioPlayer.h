@@ -2,16 +2,20 @@
 
 #include "Ports.h"
 
+#include <QAudioFormat>
+#include <QBuffer>
+#include <QByteArray>
 #include <map>
 #include <memory>
 #include <string>
 
-class QSoundEffect;
+class QAudioSink;
 
-// Voice clips through Qt's sound effects, one clip at a time: a new clip stops the one still
-// playing. Each clip is loaded once and kept, so a request plays without reading its file. With
-// no audio output the player stays silent, says so once, and nothing waits for a clip that never
-// ends.
+// Voice clips through Qt's audio output, one clip at a time: a new clip stops the one still
+// playing. Each clip's samples are read once and kept, so a request plays without reading its
+// file, and each play gets a fresh output stream: a stream reused clip after clip was seen to
+// fall silent or stutter after a few minutes. With no audio output the player stays silent,
+// says so once, and nothing waits for a clip that never ends.
 class QtAudioPlayer : public AudioPlayer {
 public:
     QtAudioPlayer();
@@ -20,9 +24,18 @@ public:
     void Play(const std::string& path) override;
 
 private:
-    QSoundEffect& Effect(const std::string& path);
+    struct Clip {
+        QAudioFormat format; // invalid when the file is no wave file we can play
+        QByteArray samples;
+    };
+    const Clip& Loaded(const std::string& path);
+    void Stop();
 
     bool silent_ = false;
-    std::map<std::string, std::unique_ptr<QSoundEffect>> effects_;
-    QSoundEffect* playing_ = nullptr;
+    std::map<std::string, Clip> clips_;
+    std::unique_ptr<QAudioSink> playing_;
+    QBuffer playingSamples_;
 };
+
+// Reads a RIFF wave file of 8- or 16-bit PCM; an empty format when it is anything else.
+QAudioFormat ReadWave(const QByteArray& file, QByteArray& samples);

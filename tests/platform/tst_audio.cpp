@@ -39,11 +39,60 @@ int PlayWithoutAudioServer() {
     return 0;
 }
 
+// A wave file: the RIFF header, the given chunks, and a data chunk of `samples`.
+QByteArray Wave(quint16 encoding, quint16 channels, quint32 rate, quint16 bits,
+                const QByteArray& samples, const QByteArray& extraChunk = {}) {
+    const auto le32 = [](quint32 v) {
+        QByteArray b(4, '\0');
+        qToLittleEndian(v, b.data());
+        return b;
+    };
+    const auto le16 = [](quint16 v) {
+        QByteArray b(2, '\0');
+        qToLittleEndian(v, b.data());
+        return b;
+    };
+    const QByteArray fmt = "fmt " + le32(16) + le16(encoding) + le16(channels) + le32(rate) +
+                           le32(rate * channels * bits / 8) + le16(channels * bits / 8) +
+                           le16(bits);
+    const QByteArray body =
+        "WAVE" + fmt + extraChunk + "data" + le32(quint32(samples.size())) + samples;
+    return "RIFF" + le32(quint32(body.size())) + body;
+}
+
 } // namespace
 
 class AudioTest : public QObject {
     Q_OBJECT
 private slots:
+    void waveFilesAreReadOrRefused_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("rate"); // 0: refused
+        QTest::addColumn<int>("sampleBytes");
+        const QByteArray pcm(100, '\x10');
+        QTest::newRow("our clips: 22050 Hz, 16 bits, mono")
+            << Wave(1, 1, 22050, 16, pcm) << 22050 << 100;
+        QTest::newRow("8 bits, stereo") << Wave(1, 2, 44100, 8, pcm) << 44100 << 100;
+        QTest::newRow("a chunk before the samples")
+            << Wave(1, 1, 22050, 16, pcm, "LIST" + QByteArray("\x03\0\0\0abc\0", 8)) << 22050
+            << 100;
+        QTest::newRow("compressed") << Wave(2, 1, 22050, 16, pcm) << 0 << 0;
+        QTest::newRow("24 bits") << Wave(1, 1, 22050, 24, pcm) << 0 << 0;
+        QTest::newRow("no sample rate") << Wave(1, 1, 0, 16, pcm) << 0 << 0;
+        QTest::newRow("cut short") << Wave(1, 1, 22050, 16, pcm).left(60) << 0 << 0;
+        QTest::newRow("not a wave file") << QByteArray("ID3\x04 an mp3, say") << 0 << 0;
+        QTest::newRow("empty") << QByteArray() << 0 << 0;
+    }
+    void waveFilesAreReadOrRefused() {
+        QFETCH(QByteArray, file);
+        QFETCH(int, rate);
+        QFETCH(int, sampleBytes);
+        QByteArray samples;
+        const QAudioFormat format = ReadWave(file, samples);
+        QCOMPARE(format.isValid() ? format.sampleRate() : 0, rate);
+        QCOMPARE(format.isValid() ? int(samples.size()) : 0, sampleBytes);
+    }
+
     // scripts/test starts an audio server with a null sink and says so in ORVANE_AUDIO_SINK.
     void clipIsHeardOnTheAudioServer() {
         const QByteArray sink = qgetenv("ORVANE_AUDIO_SINK");
