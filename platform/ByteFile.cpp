@@ -9,6 +9,7 @@ ByteFile::ByteFile(const std::string& path) : file_(QString::fromStdString(path)
         file_.close(); // the game creates a missing data file empty, then finds nothing in it
     if (!file_.open(QIODevice::ReadOnly))
         throw PlatformError("File not found: " + path);
+    size_ = file_.size(); // the file is read within one routine: its size stands meanwhile
 }
 
 long long FileLength(const std::string& path) {
@@ -26,7 +27,7 @@ void ByteFile::Seek(long long position) {
 
 void ByteFile::ReadInto(unsigned char* buffer, int length) {
     std::memset(buffer, 0, static_cast<size_t>(length));
-    if (offset_ < file_.size() && file_.seek(offset_)) {
+    if (offset_ < size_ && (file_.pos() == offset_ || file_.seek(offset_))) {
         const qint64 got = file_.read(reinterpret_cast<char*>(buffer), length);
         (void)got; // what lies past the end stays zero
     }

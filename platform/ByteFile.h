@@ -24,4 +24,5 @@ private:
 
     QFile file_;
     long long offset_ = 0;
+    long long size_ = 0;
 };

@@ -58,6 +58,7 @@ public:
     std::vector<std::string> shown; // OK boxes
     std::vector<std::string> asked; // Yes/No boxes
     std::deque<bool> answers;
+    std::optional<bool> otherwiseAnswer; // when the scripted answers have run out
     std::function<void(const std::string&)> whileOpen; // runs while a box is "open"
     void Ok(const std::string& text) override {
         shown.push_back(text);
@@ -66,10 +67,11 @@ public:
     }
     bool YesNo(const std::string& text) override {
         asked.push_back(text);
-        if (answers.empty())
+        if (answers.empty() && !otherwiseAnswer)
             throw Unscripted("a Yes/No box nobody answers: " + text);
-        const bool answer = answers.front();
-        answers.pop_front();
+        const bool answer = answers.empty() ? *otherwiseAnswer : answers.front();
+        if (!answers.empty())
+            answers.pop_front();
         if (whileOpen)
             whileOpen(text);
         return answer;
@@ -325,6 +327,15 @@ struct TestGame {
     Game game{world};
 
     TestGame() {
+        Wire(folder.path().toStdString());
+        WriteGameFile(GameFileBytes({{}}));
+        WriteClips(0);
+    }
+    // A game whose program folder is one the caller keeps, files and all: for the fuzzers, which
+    // make a fresh game for every input.
+    explicit TestGame(const std::string& programFolder) { Wire(programFolder); }
+
+    void Wire(const std::string& programFolder) {
         game.screen = &screen;
         game.boxes = &boxes;
         game.random = &random;
@@ -342,15 +353,13 @@ struct TestGame {
         game.wndAbout = &wndAbout;
         game.browser = &browser;
         game.sckCheckUpdate = &sckCheckUpdate;
-        program.folder = folder.path().toStdString();
-        WriteGameFile(GameFileBytes({{}}));
-        WriteClips(0);
+        program.folder = programFolder;
     }
 
     // Every clip of the sound table, as a file of this many bytes (44100 to the second). The
     // files hold no sound: the fake player never opens them.
     void WriteClips(int bytes) {
-        QDir(folder.path()).mkpath("sound/conversation");
+        QDir(QString::fromStdString(program.folder)).mkpath("sound/conversation");
         for (const std::string& name : ClipNames())
             WriteClip(name, bytes);
     }
@@ -379,7 +388,7 @@ struct TestGame {
     }
 
     void WriteProgramFile(const QString& name, const std::string& bytes) {
-        QFile file(folder.filePath(name));
+        QFile file(QString::fromStdString(program.folder) + "/" + name);
         if (!file.open(QIODevice::WriteOnly) ||
             file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
                 static_cast<qint64>(bytes.size()))

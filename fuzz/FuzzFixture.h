@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Fakes.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// What every fuzz target shares for the life of its process: the application object Qt needs,
+// and a program folder holding the voice clips, so that each input only writes its own files.
+class FuzzFixture {
+public:
+    FuzzFixture() : app_(argc_, argv_) {
+        TestGame setup(folder_.path().toStdString());
+        setup.WriteClips(0);
+        setup.WriteGameFile(GameFileBytes({{}}));
+    }
+    std::string Folder() const { return folder_.path().toStdString(); }
+
+private:
+    int argc_ = 1;
+    char name_[8] = "fuzzer";
+    char* argv_[2] = {name_, nullptr};
+    QCoreApplication app_;
+    QTemporaryDir folder_;
+};
+
+// The input read as a series of pieces: a length byte, then that many bytes.
+class Pieces {
+public:
+    Pieces(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    bool Done() const { return at_ >= size_; }
+    uint8_t Byte() { return Done() ? 0 : data_[at_++]; }
+    std::string Next() {
+        const size_t length = std::min<size_t>(Byte(), size_ - at_);
+        std::string piece(reinterpret_cast<const char*>(data_ + at_), length);
+        at_ += length;
+        return piece;
+    }
+
+private:
+    const uint8_t* data_;
+    size_t size_;
+    size_t at_ = 0;
+};

@@ -1,0 +1,160 @@
+// A hostile peer on loopback against a host's real game window: a flood of lines, a megabyte
+// without a line end, random bytes, a second connection and a peer that vanishes mid-line. The
+// game lives on, its tick keeps its beat and stays within its 50 ms, and its memory stays bounded.
+
+#include "Fakes.h"
+#include "core/Tick.h"
+#include "core/WndMain.h"
+#include "net/GameLink.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+#include <algorithm>
+#include <random>
+
+namespace {
+
+constexpr int WaitMs = 10000;
+
+int FreePort() {
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
+}
+
+long ResidentKiB() {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
+Game& OnPort(Game& game, int port) {
+    game.linkPort = port;
+    return game;
+}
+
+// The host: the fakes of a test game around a real game window and its sockets. The test drives
+// the tick itself, so that it can time every one.
+struct Host : TestGame {
+    WndMain window;
+    explicit Host(int port) : window(OnPort(game, port), guard) {
+        game.wndMain = &window;
+        game.MainAutomation = &window.MainAutomation();
+        game.sckNet = &window.sckNet();
+        game.sckServ = &window.sckServ();
+        world.Mode = GameMode{false, true, true};
+        random.otherwise = 0.5;
+        guard.Run([this] { StartGame(game); });
+    }
+};
+
+// Ticks the host every 50 ms, timing each tick and the gap since the one before.
+struct TickClock {
+    explicit TickClock(Game& game) : game_(game) {
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
+        timer_.start(TickMs);
+        since_.start();
+    }
+    void Tick() {
+        worstGapMs = std::max(worstGapMs, since_.restart());
+        QElapsedTimer took;
+        took.start();
+        GameTick(game_);
+        worstTickUs = std::max(worstTickUs, took.nsecsElapsed() / 1000);
+        ++ticks;
+    }
+    qint64 worstGapMs = 0, worstTickUs = 0;
+    int ticks = 0;
+
+private:
+    Game& game_;
+    QTimer timer_;
+    QElapsedTimer since_;
+};
+
+} // namespace
+
+class HostilePeerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void hostSurvivesAHostilePeer() {
+        const int port = FreePort();
+        Host host(port);
+        QTcpSocket peer;
+        peer.connectToHost("127.0.0.1", static_cast<quint16>(port));
+        QVERIFY(peer.waitForConnected(WaitMs));
+        QTRY_VERIFY_WITH_TIMEOUT(host.game.MainAutomation->Enabled(), WaitMs);
+        host.game.MainAutomation->SetEnabled(false); // the clock below ticks instead
+        TickClock clock(host.game);
+        QTest::qWait(200);
+        const long residentBefore = ResidentKiB();
+
+        // A flood: 10,000 lines a second for 10 seconds, of every kind.
+        const QByteArray lines[] = {"FRIEND  1234\r", "PL_LSR  5000\r", "CREATE  1, 900# 3\r",
+                                    "DIED\r",         "EN_LSR  7\r",    "CREATE  9, 1e40# 1\r",
+                                    "GARBAGE\r"};
+        QElapsedTimer flood;
+        flood.start();
+        qint64 sent = 0;
+        while (flood.elapsed() < 10000) {
+            QByteArray burst;
+            while (sent < flood.elapsed() * 10)
+                burst += lines[sent++ % 7];
+            peer.write(burst);
+            QTest::qWait(5);
+        }
+        peer.write("FRIEND  4321\r");
+        QTRY_COMPARE_WITH_TIMEOUT(host.world.sprites.Unit(1).Left, 4321.f, WaitMs);
+        const double seconds = flood.elapsed() / 1000.0;
+        qInfo("flood: %lld lines handled in %.1f s, %.0f lines a second; worst tick %lld us, "
+              "worst gap between ticks %lld ms",
+              sent + 1, seconds, (sent + 1) / seconds, clock.worstTickUs, clock.worstGapMs);
+
+        // A megabyte without a line end, then random bytes, then a line that still acts.
+        peer.write(QByteArray(1 << 20, 'x'));
+        std::mt19937 rng(3);
+        QByteArray noise(100000, '\0');
+        for (char& c : noise)
+            c = static_cast<char>(rng());
+        peer.write(noise);
+        peer.write("\rFRIEND  777\r");
+        QTRY_COMPARE_WITH_TIMEOUT(host.world.sprites.Unit(1).Left, 777.f, WaitMs);
+        QVERIFY(host.world.link.heldBack.size() <= MaxHeldBackText);
+
+        // A second connection is closed; the first game goes on.
+        QTcpSocket intruder;
+        intruder.connectToHost("127.0.0.1", static_cast<quint16>(port));
+        QVERIFY(intruder.waitForConnected(WaitMs));
+        QTRY_COMPARE_WITH_TIMEOUT(intruder.state(), QAbstractSocket::UnconnectedState, WaitMs);
+        peer.write("FRIEND  888\r");
+        QTRY_COMPARE_WITH_TIMEOUT(host.world.sprites.Unit(1).Left, 888.f, WaitMs);
+
+        // The peer vanishes in the middle of a line: the game plays on.
+        peer.write("FRIEND  99");
+        peer.flush();
+        peer.abort();
+        const int ticksBefore = clock.ticks;
+        QTest::qWait(300);
+        QVERIFY(clock.ticks > ticksBefore + 3);
+        QCOMPARE(host.world.sprites.Unit(1).Left, 888.f);
+
+        const long residentAfter = ResidentKiB();
+        qInfo("resident memory: %ld KiB before the flood, %ld KiB after everything", residentBefore,
+              residentAfter);
+        QVERIFY(host.boxes.shown.empty());
+        QCOMPARE(host.program.endedWith, -1);
+        QVERIFY2(clock.worstTickUs < TickMs * 1000, "a tick took longer than its 50 ms");
+        QVERIFY2(clock.worstGapMs < 4 * TickMs, "the tick lost its beat");
+        QVERIFY2(residentAfter - residentBefore < 64 * 1024, "memory grew without bound");
+    }
+};
+
+QTEST_MAIN(HostilePeerTest)
+#include "tst_hostilepeer.moc"
