@@ -13,19 +13,11 @@
 
 namespace {
 
-// The guest's own ship starts on the right, the host's ship on the left, as on the host's screen.
+// The guest joins the host at the typed address; its own ship starts on the right.
 void PlaceGuestShips(Game& game) {
-    World& world = game.world;
-    world.EnemiesFire = true;
-    world.Players(0).lives = 5;
-    world.Players(1).lives = 5;
+    game.world.EnemiesFire = true;
     game.sckNet->Connect(game.typedAddress, game.linkPort);
-    const double width = game.screen->Width();
-    world.sprites.Unit(1).Left = static_cast<float>(std::floor(width / 4));
-    world.sprites.Unit(0).Left = static_cast<float>(std::floor(width * 3 / 4));
-    world.sprites.Unit(1).Visible = true;
-    world.Players(1).inGame = true;
-    world.Players(1).alive = true;
+    PlaceNetworkShips(game);
 }
 
 void MeasureSprites(World& world) {

@@ -106,18 +106,25 @@ void AcceptGuest(Game& game, int requestId) {
         game.sckServ->Reject(requestId);
         return;
     }
-    World& world = game.world;
     game.sckNet->Accept(requestId);
+    PlaceNetworkShips(game);
+    TellPeer(game, StartMessage());
+    game.MainAutomation->SetEnabled(true);
+}
+
+void PlaceNetworkShips(Game& game) {
+    World& world = game.world;
     world.Players(0).lives = PeerLives;
     world.Players(1).lives = PeerLives;
     const double width = game.screen->Width();
-    world.sprites.Unit(0).Left = static_cast<float>(std::floor(width / 4));
-    world.sprites.Unit(1).Left = static_cast<float>(std::floor(width * 3 / 4));
+    const float hostLeft = static_cast<float>(std::floor(width / 4));
+    const float guestLeft = static_cast<float>(std::floor(width * 3 / 4));
+    const bool host = world.Mode.isHost;
+    world.sprites.Unit(0).Left = host ? hostLeft : guestLeft;
+    world.sprites.Unit(1).Left = host ? guestLeft : hostLeft;
     world.sprites.Unit(1).Visible = true;
     world.Players(1).inGame = true;
     world.Players(1).alive = true;
-    TellPeer(game, StartMessage());
-    game.MainAutomation->SetEnabled(true);
 }
 
 void ReceiveFromPeer(Game& game) {

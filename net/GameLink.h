@@ -31,6 +31,10 @@ void CloseLink(Game& game);
 // further guest while the link is up is turned away; the first game goes on.
 void AcceptGuest(Game& game, int requestId);
 
+// Both ships of a network game with five lives each, mirrored: the host's on the left quarter and
+// the guest's on the right, on both screens; the peer's ship joins the game.
+void PlaceNetworkShips(Game& game);
+
 // Data arrived on sckNet: acts on every complete line in order. Text after the last line end is
 // held back for the next arrival. A line that cannot be applied is dropped, and the lines after it
 // are still handled.

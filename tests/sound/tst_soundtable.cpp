@@ -1,9 +1,9 @@
 #include "Fakes.h"
 #include "core/Combat.h"
 #include "core/Enemy.h"
-#include "platform/ByteFile.h"
 #include "core/Tick.h"
 #include "level/LevelFlow.h"
+#include "platform/ByteFile.h"
 #include "sound/Conversation.h"
 #include "sound/SoundTable.h"
 
@@ -20,6 +20,12 @@ struct Sounding : TestGame {
         Begin(0.5);
     }
     std::string Clip(const std::string& name) const { return program.folder + "/" + name; }
+    // What the player should have heard: the named clip of sound/, or nothing.
+    std::vector<std::string> Played(const QString& clip) const {
+        if (clip.isEmpty())
+            return {};
+        return {Clip("sound/" + clip.toStdString() + ".wav")};
+    }
     void Ticks(int count) {
         for (int i = 0; i < count; ++i)
             GameTick(game);
@@ -145,11 +151,7 @@ private slots:
             SpawnEnemy(s.world, s.world.Enemies(1), 0);
             DestroyEnemy(s.game, 1);
         }
-        const std::vector<std::string> expected =
-            clip.isEmpty()
-                ? std::vector<std::string>{}
-                : std::vector<std::string>{s.Clip("sound/" + clip.toStdString() + ".wav")};
-        QCOMPARE(s.audio.played, expected);
+        QCOMPARE(s.audio.played, s.Played(clip));
     }
 
     // A kill in the tick speaks only when its roll says so and the gate is open.
@@ -201,11 +203,7 @@ private slots:
         enemy.Left = 400, enemy.Top = 9000; // its centre over the ship, below it
         s.random.script = {(roll + 0.5) / 500};
         s.Ticks(1);
-        const std::vector<std::string> expected =
-            clip.isEmpty()
-                ? std::vector<std::string>{}
-                : std::vector<std::string>{s.Clip("sound/" + clip.toStdString() + ".wav")};
-        QCOMPARE(s.audio.played, expected);
+        QCOMPARE(s.audio.played, s.Played(clip));
         QCOMPARE(s.world.sound.Conversation.active, talk);
     }
 
