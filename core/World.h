@@ -101,6 +101,7 @@ struct LinkState {
 // (a question box inside the parse lets further arrivals in).
 struct NewsState {
     std::string heldBack;
+    std::string downloadLocation; // from the last "build.file:" line of the whole reply
     bool reading = false;
     bool moreArrived = false;
 };

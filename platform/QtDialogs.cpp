@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace {
 
@@ -12,9 +13,13 @@ QWidget* Owner() {
 
 // A plain box: the game's boxes carry no information or question icon.
 QMessageBox::StandardButton Ask(const std::string& text, QMessageBox::StandardButtons buttons) {
+    QPointer<QWidget> owner = Owner();
     QMessageBox box(QMessageBox::NoIcon, ProgramCaption, QString::fromStdString(text), buttons,
-                    Owner());
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+                    owner);
+    const auto answer = static_cast<QMessageBox::StandardButton>(box.exec());
+    if (owner && owner->isVisible())
+        owner->activateWindow(); // without a window manager the keys would go nowhere
+    return answer;
 }
 
 } // namespace

@@ -1,25 +1,59 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots: runs the game under a virtual X display, starts a single-player
-# game from the keyboard, plays a few seconds and captures the screen. Run it again whenever the
-# look changes. Needs: xvfb, xdotool, imagemagick (installed when missing and run as root).
+# game from the keyboard, plays a few seconds and captures the screen. Then, as root, it starts the
+# game again against a stand-in for the maker's news server and captures the title window with the
+# news, and the about box with its film. Run it again whenever the look changes. Needs: xvfb,
+# xdotool, imagemagick (installed when missing and run as root), python3 for the news stand-in.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/setup.sh"
-ORVANE_PACKAGES+=(xvfb xdotool imagemagick)
+ORVANE_PACKAGES+=(xvfb xdotool imagemagick python3)
 orvane_install_packages
 orvane_build
 
+news_host=www.tolvaris.example # the game always asks this name, on port 80
 display=:71
+work="$(mktemp -d)"
 Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 game=
+server=
+hosts_saved=false
+stop_game() {
+    if [ -n "$game" ]; then
+        kill "$game" 2>/dev/null || true
+        wait "$game" 2>/dev/null || true
+        game=
+    fi
+}
 cleanup() {
-    [ -n "$game" ] && kill "$game" 2>/dev/null || true
+    stop_game
+    if [ -n "$server" ]; then
+        kill "$server" 2>/dev/null || true
+        wait "$server" 2>/dev/null || true
+    fi
+    # Written back in place: /etc/hosts may be a mount point that cannot be replaced.
+    if $hosts_saved; then cat "$work/hosts" >/etc/hosts; fi
     kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
+    rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 130' INT TERM
 export DISPLAY="$display"
 sleep 1
+
+# Waits up to ten seconds for a visible window whose title is exactly $1 and prints its id.
+wait_for_window() {
+    local id
+    for _ in $(seq 1 50); do
+        id="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)" || true
+        if [ -n "$id" ]; then echo "$id"; return 0; fi
+        sleep 0.2
+    done
+    echo "No window \"$1\" appeared." >&2
+    return 1
+}
 
 cd "$ORVANE_BUILD/orvane"
 ./orvane >/dev/null 2>&1 &
@@ -36,3 +70,73 @@ for step in $(seq 1 24); do
 done
 import -window root "$root/docs/screenshot.png"
 echo "Wrote docs/startup.png and docs/screenshot.png"
+stop_game
+
+# The news: pointing the maker's name at this machine and serving port 80 need root.
+if [ "$(id -u)" -ne 0 ]; then
+    echo "Not root: docs/news.png and docs/about.png are left as they are." >&2
+    exit 0
+fi
+cp /etc/hosts "$work/hosts"
+hosts_saved=true
+echo "127.0.0.1 $news_host" >>/etc/hosts
+
+# A stand-in for the maker's web server: reads the one-line request and answers with news and a
+# build newer than ours, after a status line and headers the game passes over.
+python3 - "$work/ready" <<'PY' &
+import socket, sys
+reply = (b"HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n"
+         b"news.title:\r\n"
+         b"news.text:Orvane 11 is out: two new levels and a boss fleet!\r\n"
+         b"news.text:Network games now work over IPv6 too.\r\n"
+         b"build.file:www.tolvaris.example/download/orvane11.zip\r\n"
+         b"build.major: 11\r\n")
+server = socket.socket()
+server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+server.bind(("127.0.0.1", 80))
+server.listen(5)
+open(sys.argv[1], "w").close()
+while True:
+    client, _ = server.accept()
+    client.settimeout(5)
+    request = b""
+    try:
+        while b"\r\n" not in request:
+            data = client.recv(1024)
+            if not data:
+                break
+            request += data
+        client.sendall(reply)
+    except OSError:
+        pass
+    client.close()
+PY
+server=$!
+for _ in $(seq 1 50); do
+    [ -e "$work/ready" ] && break
+    kill -0 "$server" 2>/dev/null || { echo "The news stand-in could not listen on port 80." >&2; exit 1; }
+    sleep 0.1
+done
+[ -e "$work/ready" ] || { echo "The news stand-in did not start." >&2; exit 1; }
+
+./orvane >/dev/null 2>&1 &
+game=$!
+# The newer build asks whether to download it: No. The news stays over the title picture.
+wait_for_window "Arcade game" >/dev/null
+xdotool key n
+sleep 1
+# Six bits a channel keep the picture's glows smooth and the file small.
+import -window root "$work/news.png"
+convert "$work/news.png" -posterize 64 "$root/docs/news.png"
+
+# Without a window manager nobody hands the keyboard back to the title window once the question
+# box is gone, so give it the focus, then About, About the game. The film's first shot flies for
+# about half a second from the opening.
+title="$(wait_for_window '\.:: Orvane ::\.')"
+xdotool windowfocus --sync "$title"
+xdotool key alt+a && sleep 0.4 && xdotool key g
+sleep 0.25
+about="$(wait_for_window 'About the game')"
+eval "$(xdotool getwindowgeometry --shell "$about")" # sets X, Y, WIDTH and HEIGHT
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$root/docs/about.png"
+echo "Wrote docs/news.png and docs/about.png"

@@ -69,7 +69,8 @@ void NewsArrived(Game& game) {
 }
 
 std::string ReadNewsChunk(Game& game, const std::string& chunk) {
-    std::string location; // each chunk starts without a download location
+    // The location outlives its chunk: how the network cuts the reply must not lose it.
+    std::string& location = game.world.news.downloadLocation;
     size_t from = 0;
     for (size_t end; (end = chunk.find('\n', from)) != std::string::npos; from = end + 1)
         ReadNewsLine(game, chunk, from, end, location);

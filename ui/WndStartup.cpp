@@ -26,7 +26,7 @@ WndStartup::WndStartup(Game& game, HandlerGuard& guard, const NewsServer& newsSe
 
     auto* client = new QWidget(this);
     setCentralWidget(client);
-    imgWizard_ = new QLabel(client);
+    imgWizard_ = new PictureBox(client);
     lblNews_ = new QLabel(client);
     lblNews_->setGeometry(PixelRect(120, 120, 8895, 3615));
     lblNews_->setStyleSheet("color: rgb(255, 255, 0); background: transparent;");
@@ -51,6 +51,12 @@ void WndStartup::ConnectNewsCheck() {
             [this] { guard_.Run([this] { NewsConnected(game_); }); });
     connect(&sckCheckUpdate_, &StreamSocket::dataArrival, this,
             [this] { guard_.Run([this] { NewsArrived(game_); }); });
+}
+
+void WndStartup::SetEnabled(bool enabled) {
+    setEnabled(enabled);
+    if (enabled && isVisible())
+        activateWindow(); // the menu answers the keyboard again, even without a window manager
 }
 
 void WndStartup::SetNewsText(const std::string& text) {
@@ -99,7 +105,7 @@ void WndStartup::FillScreen() {
     setStyleSheet("QMainWindow { background: black; }");
     setGeometry(area);
     imgWizard_->setGeometry(0, 0, area.width(), area.height());
-    imgWizard_->setPixmap(PictureCache().At(StartupPicture, area.size()));
+    imgWizard_->SetPicture(PictureCache().At(StartupPicture, area.size()));
 }
 
 void WndStartup::StartGameInMode(bool twoPlayersOneComputer) {

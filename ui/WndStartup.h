@@ -3,6 +3,7 @@
 #include "core/Game.h"
 #include "core/Views.h"
 #include "platform/HandlerGuard.h"
+#include "platform/PictureBox.h"
 #include "platform/ScenePainter.h"
 #include "platform/StreamSocket.h"
 #include "ui/NewsCheck.h"
@@ -22,7 +23,7 @@ public:
 
     void Show() override;
     void Hide() override { hide(); }
-    void SetEnabled(bool enabled) override { setEnabled(enabled); }
+    void SetEnabled(bool enabled) override;
     std::string NewsText() const override { return newsText_; }
     void SetNewsText(const std::string& text) override;
     void ShowNews() override { lblNews_->show(); }
@@ -49,7 +50,7 @@ private:
 
     Game& game_;
     HandlerGuard& guard_;
-    QLabel* imgWizard_ = nullptr;
+    PictureBox* imgWizard_ = nullptr;
     QLabel* lblNews_ = nullptr;
     std::string newsText_;
     ConnectionRequests requests_;

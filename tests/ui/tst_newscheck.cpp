@@ -61,9 +61,9 @@ private slots:
         QTest::newRow("the build before its file opens http:// alone")
             << QStringList{"build.major: 11\nbuild.file:dl.example/a.zip\n"} << QList<bool>{true}
             << 1 << QStringList{"http://"} << "" << false;
-        QTest::newRow("a file from an earlier chunk is forgotten")
+        QTest::newRow("a file from an earlier chunk still counts")
             << QStringList{"build.file:dl.example/a.zip\n", "build.major: 11\n"}
-            << QList<bool>{true} << 1 << QStringList{"http://"} << "" << false;
+            << QList<bool>{true} << 1 << QStringList{"http://dl.example/a.zip"} << "" << false;
         QTest::newRow("two newer builds ask twice")
             << QStringList{"build.major: 11\nbuild.major: 12\n"} << QList<bool>{false, true} << 2
             << QStringList{"http://"} << "" << false;
