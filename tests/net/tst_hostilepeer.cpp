@@ -152,7 +152,11 @@ private slots:
         QCOMPARE(host.program.endedWith, -1);
         QVERIFY2(clock.worstTickUs < TickMs * 1000, "a tick took longer than its 50 ms");
         QVERIFY2(clock.worstGapMs < 4 * TickMs, "the tick lost its beat");
+#if defined(__SANITIZE_ADDRESS__)
+        // AddressSanitizer keeps freed memory in quarantine: resident memory says nothing here.
+#else
         QVERIFY2(residentAfter - residentBefore < 64 * 1024, "memory grew without bound");
+#endif
     }
 };
 
