@@ -93,11 +93,16 @@ float WndMain::Height() const {
 
 void WndMain::MainAutomation_Timer() {
     GameTick(game_);
+    paintStats_.Ticked();
     RepaintChanges();
 }
 
 // Only what moved, appeared or vanished since the last frame is painted again.
 void WndMain::RepaintChanges() {
+    if (wholeFrames_) {
+        update();
+        return;
+    }
     const QRegion changed = damage_.Since(game_.world.sprites.scene, TwipsPerPixel(), rect());
     if (!changed.isEmpty())
         update(changed);

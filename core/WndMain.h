@@ -48,4 +48,6 @@ private:
     PictureCache pictures_;
     SceneDamage damage_;
     PaintStats paintStats_;
+    // ORVANE_FULL_REPAINT set: every change repaints the whole window, for the benchmarks' sake.
+    const bool wholeFrames_ = qEnvironmentVariableIsSet("ORVANE_FULL_REPAINT");
 };

@@ -13,11 +13,16 @@ public:
     PaintStats& operator=(const PaintStats&) = delete;
 
     void Painted(const QRegion& region);
+    // A tick changed the world; the next frame shows it.
+    void Ticked() { ++ticks_, tickWaiting_ = true; }
 
 private:
     bool enabled_;
     long long frames_ = 0;
     long long pixels_ = 0;
     qint64 lastMs_ = 0;
+    long long ticks_ = 0;
+    long long ticksShown_ = 0;
+    bool tickWaiting_ = false;
     QElapsedTimer clock_;
 };

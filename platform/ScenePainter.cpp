@@ -83,12 +83,11 @@ void PaintScene(QPainter& painter, const Scene& scene, PictureCache& pictures, d
     std::vector<Placed> visible;
     for (size_t p = 0; p < scene.Pools().size(); ++p) {
         const SpritePool& pool = *scene.Pools()[p];
-        const auto& elements = pool.Elements();
-        const auto& loaded = pool.Loaded();
-        for (size_t i = 0; i < elements.size(); ++i)
-            if (loaded[i] && elements[i].Visible &&
-                PixelBox(elements[i], twipsPerPixel).intersects(area))
-                visible.push_back({&elements[i], static_cast<int>(p)});
+        for (const int i : pool.LoadedIndices()) {
+            const Sprite& sprite = pool.Elements()[static_cast<size_t>(i)];
+            if (sprite.Visible && PixelBox(sprite, twipsPerPixel).intersects(area))
+                visible.push_back({&sprite, static_cast<int>(p)});
+        }
     }
     std::sort(visible.begin(), visible.end(),
               [](const Placed& a, const Placed& b) { return a.sprite->z < b.sprite->z; });
@@ -111,26 +110,40 @@ constexpr size_t MaxDamageBoxes = 400;
 } // namespace
 
 QRegion SceneDamage::Since(const Scene& scene, double twipsPerPixel, const QRect& area) {
-    const bool first = painted_.size() != scene.Pools().size();
+    const bool first = pools_.size() != scene.Pools().size();
     if (first)
-        painted_.assign(scene.Pools().size(), {});
+        pools_.assign(scene.Pools().size(), {});
     std::vector<QRect> boxes;
+    const auto changed = [&boxes](const QRect& box) {
+        if (!box.isEmpty())
+            boxes.push_back(box);
+    };
     for (size_t p = 0; p < scene.Pools().size(); ++p) {
         const SpritePool& pool = *scene.Pools()[p];
-        std::vector<Painted>& painted = painted_[p];
-        painted.resize(pool.Elements().size());
-        for (size_t i = 0; i < painted.size(); ++i) {
-            const Sprite& sprite = pool.Elements()[i];
-            Painted now;
-            if (pool.Loaded()[i] && sprite.Visible) {
-                now = {PixelBox(sprite, twipsPerPixel).intersected(area), sprite.z, sprite.look};
+        PoolMemory& memory = pools_[p];
+        memory.painted.resize(pool.Elements().size());
+        // What was on the screen and has been unloaded since leaves its box.
+        for (const int i : memory.onScreen) {
+            Painted& painted = memory.painted[static_cast<size_t>(i)];
+            if (!pool.IsLoaded(i)) {
+                changed(painted.box);
+                painted = {};
             }
-            if (!(now != painted[i]))
-                continue;
-            for (const QRect& box : {painted[i].box, now.box})
-                if (!box.isEmpty())
-                    boxes.push_back(box);
-            painted[i] = now;
+        }
+        memory.onScreen.clear();
+        for (const int i : pool.LoadedIndices()) {
+            const Sprite& sprite = pool.Elements()[static_cast<size_t>(i)];
+            Painted now;
+            if (sprite.Visible)
+                now = {PixelBox(sprite, twipsPerPixel).intersected(area), sprite.z, sprite.look};
+            Painted& painted = memory.painted[static_cast<size_t>(i)];
+            if (now != painted) {
+                changed(painted.box);
+                changed(now.box);
+                painted = now;
+            }
+            if (!painted.box.isEmpty())
+                memory.onScreen.push_back(i);
         }
     }
     long long changedPixels = 0;

@@ -40,7 +40,7 @@ public:
     // changed than partial painting saves, is the whole area.
     QRegion Since(const Scene& scene, double twipsPerPixel, const QRect& area);
     // The next frame repaints the whole area.
-    void Forget() { painted_.clear(); }
+    void Forget() { pools_.clear(); }
 
 private:
     struct Painted {
@@ -51,5 +51,10 @@ private:
             return box != other.box || (!box.isEmpty() && (z != other.z || look != other.look));
         }
     };
-    std::vector<std::vector<Painted>> painted_; // by pool, by element
+    // What each pool showed at the last frame: by element, and which elements were on the screen.
+    struct PoolMemory {
+        std::vector<Painted> painted;
+        std::vector<int> onScreen;
+    };
+    std::vector<PoolMemory> pools_;
 };

@@ -13,7 +13,10 @@ namespace {
 SpritePool::SpritePool(Scene& scene, std::string name, std::string picture, int lastIndex,
                        float width, float height)
     : scene_(scene), name_(std::move(name)), pictures_{std::move(picture)},
-      elements_(static_cast<size_t>(lastIndex) + 1), loaded_(static_cast<size_t>(lastIndex) + 1) {
+      elements_(static_cast<size_t>(lastIndex) + 1),
+      loaded_(static_cast<size_t>(lastIndex) + 1), loadedIndices_{0},
+      placeInLoaded_(static_cast<size_t>(lastIndex) + 1, -1) {
+    placeInLoaded_[0] = 0;
     elements_[0].Width = width;
     elements_[0].Height = height;
     elements_[0].z = scene_.FrontZ();
@@ -42,6 +45,8 @@ void SpritePool::Load(int index) {
     copy.z = scene_.FrontZ();
     elements_[static_cast<size_t>(index)] = copy;
     loaded_[static_cast<size_t>(index)] = true;
+    placeInLoaded_[static_cast<size_t>(index)] = static_cast<int>(loadedIndices_.size());
+    loadedIndices_.push_back(index);
 }
 
 void SpritePool::Unload(int index) {
@@ -49,6 +54,13 @@ void SpritePool::Unload(int index) {
         Fail(name_, index, "is laid out with the window and cannot be unloaded");
     CheckLoaded(index);
     loaded_[static_cast<size_t>(index)] = false;
+    // The last loaded index takes the place of this one.
+    const int place = placeInLoaded_[static_cast<size_t>(index)];
+    const int last = loadedIndices_.back();
+    loadedIndices_[static_cast<size_t>(place)] = last;
+    placeInLoaded_[static_cast<size_t>(last)] = place;
+    loadedIndices_.pop_back();
+    placeInLoaded_[static_cast<size_t>(index)] = -1;
 }
 
 Sprite& SpritePool::operator()(int index) {

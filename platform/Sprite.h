@@ -43,6 +43,9 @@ public:
     // For painting: every element, with whether it is loaded.
     const std::vector<Sprite>& Elements() const { return elements_; }
     const std::vector<bool>& Loaded() const { return loaded_; }
+    // The loaded elements' indices, in no particular order: a pool of 16001 lasers has a few
+    // dozen loaded, and painting walks only those.
+    const std::vector<int>& LoadedIndices() const { return loadedIndices_; }
 
 private:
     void CheckLoaded(int index) const;
@@ -52,6 +55,8 @@ private:
     std::vector<std::string> pictures_;
     std::vector<Sprite> elements_;
     std::vector<bool> loaded_;
+    std::vector<int> loadedIndices_;
+    std::vector<int> placeInLoaded_; // where each loaded index stands in loadedIndices_
 };
 
 // Names one element of one pool, as a game record keeps it. An empty reference, or one whose

@@ -61,6 +61,23 @@ private slots:
         QVERIFY(!pool(1).Visible);
     }
 
+    // The loaded indices that painting walks follow every load and unload.
+    void loadedIndicesFollowLoadsAndUnloads() {
+        Scene scene;
+        SpritePool pool(scene, "img_plLaser", "laser", 5, 75, 390);
+        for (int i : {1, 2, 3, 5})
+            pool.Load(i);
+        pool.Unload(2);
+        pool.Unload(5);
+        pool.Load(2);
+        pool.Unload(1);
+        std::vector<int> loaded = pool.LoadedIndices();
+        std::sort(loaded.begin(), loaded.end());
+        QCOMPARE(loaded, (std::vector<int>{0, 2, 3}));
+        for (int i = 0; i <= pool.LastIndex(); ++i)
+            QCOMPARE(pool.IsLoaded(i), std::count(loaded.begin(), loaded.end(), i) == 1);
+    }
+
     void referenceFailsOnceItsElementIsGone() {
         Scene scene;
         SpritePool pool(scene, "picEnemy2", "enemy", 3, 1050, 915);
