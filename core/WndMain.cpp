@@ -93,19 +93,20 @@ float WndMain::Height() const {
 
 void WndMain::MainAutomation_Timer() {
     GameTick(game_);
-    paintStats_.Ticked();
-    RepaintChanges();
+    if (RepaintChanges())
+        paintStats_.Ticked();
 }
 
 // Only what moved, appeared or vanished since the last frame is painted again.
-void WndMain::RepaintChanges() {
+bool WndMain::RepaintChanges() {
     if (wholeFrames_) {
         update();
-        return;
+        return true;
     }
     const QRegion changed = damage_.Since(game_.world.sprites.scene, TwipsPerPixel(), rect());
     if (!changed.isEmpty())
         update(changed);
+    return !changed.isEmpty();
 }
 
 void WndMain::paintEvent(QPaintEvent* event) {

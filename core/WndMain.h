@@ -37,7 +37,8 @@ protected:
 private:
     void MainAutomation_Timer();
     void ConnectGameLink();
-    void RepaintChanges();
+    // True when something changed and a repaint was asked for.
+    bool RepaintChanges();
 
     Game& game_;
     HandlerGuard& guard_;

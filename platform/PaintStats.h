@@ -13,7 +13,7 @@ public:
     PaintStats& operator=(const PaintStats&) = delete;
 
     void Painted(const QRegion& region);
-    // A tick changed the world; the next frame shows it.
+    // A tick changed what is on the screen; the next frame shows it.
     void Ticked() { ++ticks_, tickWaiting_ = true; }
 
 private:
