@@ -26,6 +26,12 @@ struct Sounding : TestGame {
             return {};
         return {Clip("sound/" + clip.toStdString() + ".wav")};
     }
+    // The level's third enemy, spawned and waiting for the test to place it: the enemy pass runs.
+    Sprite& ThirdEnemy() {
+        world.SpawnCount = 3;
+        SpawnEnemy(world, world.Enemies(3), 0);
+        return world.Enemies(3).image.get();
+    }
     void Ticks(int count) {
         for (int i = 0; i < count; ++i)
             GameTick(game);
@@ -168,10 +174,8 @@ private slots:
         QFETCH(double, roll);
         QFETCH(bool, speaks);
         Sounding s;
-        s.world.SpawnCount = 3;
-        SpawnEnemy(s.world, s.world.Enemies(3), 0);
+        Sprite& enemy = s.ThirdEnemy();
         s.world.Enemies(3).alive = s.world.Enemies(3).shown = true;
-        Sprite& enemy = s.world.Enemies(3).image.get();
         enemy.Left = 5000, enemy.Top = 8000, enemy.Visible = true;
         SpawnPlayerLaser(s.world, 5300, 8200);
         s.world.sound.SoundBusyMs = static_cast<int16_t>(busyMs);
@@ -197,9 +201,7 @@ private slots:
         QFETCH(QString, clip);
         QFETCH(bool, talk);
         Sounding s;
-        s.world.SpawnCount = 3;
-        SpawnEnemy(s.world, s.world.Enemies(3), 0);
-        Sprite& enemy = s.world.Enemies(3).image.get();
+        Sprite& enemy = s.ThirdEnemy();
         enemy.Left = 400, enemy.Top = 9000; // its centre over the ship, below it
         s.random.script = {(roll + 0.5) / 500};
         s.Ticks(1);
