@@ -15,22 +15,28 @@ Orvane::Orvane() {
     game_.MainAutomation = &wndMain_->MainAutomation();
     game_.sckNet = &wndMain_->sckNet();
     game_.sckServ = &wndMain_->sckServ();
-    wndNextLevel_ = std::make_unique<WndNextLevel>(game_, guard_);
+    // The interlude and the notice are drawn inside the game window.
+    wndNextLevel_ = std::make_unique<WndNextLevel>(game_, guard_, wndMain_.get());
     game_.wndNextLevel = wndNextLevel_.get();
-    wndNetError_ = std::make_unique<WndNetError>();
+    wndNetError_ = std::make_unique<WndNetError>(wndMain_.get());
     game_.wndNetError = wndNetError_.get();
-    wndNetwork_ = std::make_unique<WndNetwork>(game_, guard_);
-    game_.wndNetwork = wndNetwork_.get();
-    frmConnect_ = std::make_unique<frmConnect>(game_, guard_);
-    game_.frmConnect = frmConnect_.get();
-    wndAbout_ = std::make_unique<WndAbout>(game_, guard_);
+}
+
+// The title window's load starts the news check, so it runs under the guard.
+void Orvane::CreateFrontEnd() {
+    wndStartup_ = std::make_unique<WndStartup>(game_, guard_);
+    game_.wndStartup = wndStartup_.get();
+    wndAbout_ = std::make_unique<WndAbout>(game_, guard_, wndStartup_.get());
     game_.wndAbout = wndAbout_.get();
+    wndNetwork_ = std::make_unique<WndNetwork>(game_, guard_, wndStartup_.get());
+    game_.wndNetwork = wndNetwork_.get();
+    frmConnect_ = std::make_unique<frmConnect>(game_, guard_, wndNetwork_.get());
+    game_.frmConnect = frmConnect_.get();
 }
 
 int Orvane::Run() {
     guard_.Run([this] {
-        wndStartup_ = std::make_unique<WndStartup>(game_, guard_);
-        game_.wndStartup = wndStartup_.get();
+        CreateFrontEnd();
         wndStartup_->Show();
     });
     if (program_.Ended())

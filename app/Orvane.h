@@ -27,6 +27,9 @@ public:
     int Run();
 
 private:
+    // The title window and the dialogs that belong to it.
+    void CreateFrontEnd();
+
     World world_;
     QtScreen screen_;
     QtMessageBoxes boxes_;
@@ -36,11 +39,12 @@ private:
     QtProgram program_;
     HandlerGuard guard_{boxes_, program_};
     Game game_{world_};
+    // Each window after the window it belongs to, so that it goes first when the program ends.
     std::unique_ptr<WndMain> wndMain_;
     std::unique_ptr<WndNextLevel> wndNextLevel_;
     std::unique_ptr<WndNetError> wndNetError_;
+    std::unique_ptr<WndStartup> wndStartup_;
+    std::unique_ptr<WndAbout> wndAbout_;
     std::unique_ptr<WndNetwork> wndNetwork_;
     std::unique_ptr<frmConnect> frmConnect_;
-    std::unique_ptr<WndAbout> wndAbout_;
-    std::unique_ptr<WndStartup> wndStartup_;
 };

@@ -42,7 +42,8 @@ void StartGame(Game& game) {
     const GameMode mode = world.Mode;
     const bool guest = mode.networkGame && !mode.isHost;
 
-    CloseLink(game); // an earlier network game's link and listener, if any
+    CloseLink(game);          // an earlier network game's link and listener, if any
+    game.wndNetError->Hide(); // and its notice, which a new game does not inherit
     game.random->ReseedFromTime();
     world.main.vbPi = 3.14159265358979;
     game.wndMain->Show();

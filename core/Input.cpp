@@ -152,3 +152,8 @@ void ShowPause(Game& game) {
     game.boxes->Ok("PAUSE MODE");
     game.MainAutomation->SetEnabled(true);
 }
+
+void PauseWhileAway(Game& game) {
+    if (TickEnabled(game))
+        ShowPause(game);
+}

@@ -16,3 +16,6 @@ void MouseDown(Game& game);
 
 // Stops the world until the "PAUSE MODE" box is dismissed; not in a network game.
 void ShowPause(Game& game);
+// The game window lost the keyboard to another program or was minimised: a game in play pauses as
+// with P. A network game goes on, as the peer cannot wait.
+void PauseWhileAway(Game& game);

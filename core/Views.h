@@ -59,11 +59,13 @@ public:
     virtual std::string Address() const = 0;
 };
 
-// The notice that the game link failed: shown centred on the screen, and left up.
+// The notice that the game link failed: shown centred on the game, and left up for the rest of
+// that game.
 class NetErrorView {
 public:
     virtual ~NetErrorView() = default;
     virtual void Create() = 0;
+    virtual void Hide() = 0;
 };
 
 // The interlude between levels.

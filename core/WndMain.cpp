@@ -6,11 +6,12 @@
 #include "core/Tick.h"
 #include "net/GameLink.h"
 #include "platform/QtScreen.h"
+#include "platform/QtWindows.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -50,6 +51,8 @@ WndMain::WndMain(Game& game, HandlerGuard& guard)
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(GamePointer(pictures_));
+    AskFullScreen(*this);
+    KeepOutOfTaskbar(*this);
     ConnectGameLink();
 }
 
@@ -77,14 +80,11 @@ void WndMain::Hide() {
 }
 
 void WndMain::SetEnabled(bool enabled) {
-    setEnabled(enabled);
+    takesInput_ = enabled;
 }
 
 void WndMain::CoverScreen() {
-    // Without a window manager a full-screen request alone leaves a default-sized window.
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        setGeometry(screen->geometry());
-    showFullScreen();
+    AskFullScreen(*this);
 }
 
 float WndMain::Height() const {
@@ -120,6 +120,8 @@ void WndMain::resizeEvent(QResizeEvent*) {
 }
 
 void WndMain::keyPressEvent(QKeyEvent* event) {
+    if (!takesInput_)
+        return;
     guard_.Run([&] {
         if (const int code = GameKeyCode(event->key()))
             KeyDown(game_, code);
@@ -131,12 +133,36 @@ void WndMain::keyPressEvent(QKeyEvent* event) {
 }
 
 void WndMain::mouseMoveEvent(QMouseEvent* event) {
+    if (!takesInput_)
+        return;
     guard_.Run(
         [&] { MouseMove(game_, static_cast<float>(event->position().x() * TwipsPerPixel())); });
     RepaintChanges();
 }
 
 void WndMain::mousePressEvent(QMouseEvent*) {
+    if (!takesInput_)
+        return;
     guard_.Run([&] { MouseDown(game_); });
     RepaintChanges();
+}
+
+// The player went to another program or minimised the game: play must not go on unseen.
+void WndMain::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange || event->type() == QEvent::WindowStateChange)
+        QTimer::singleShot(0, this, [this] { PauseIfLeft(); }); // not inside the desktop's event
+}
+
+void WndMain::PauseIfLeft() {
+    const bool away = isMinimized() || QApplication::activeWindow() == nullptr;
+    if (isVisible() && takesInput_ && away)
+        guard_.Run([&] { PauseWhileAway(game_); });
+}
+
+// Whatever the desktop offers to close the game window ends the program, as closing the title
+// window does: a host's listener must not stay open behind it.
+void WndMain::closeEvent(QCloseEvent* event) {
+    event->accept();
+    guard_.Run([&] { game_.program->End(0); });
 }

@@ -10,8 +10,9 @@
 
 #include <QWidget>
 
-// The game window: black, borderless, covering the screen, painted from the world's sprites. It
-// owns the tick timer and the link's sockets; its handlers stay thin and call the rules.
+// The game window: black, borderless, full screen, with no taskbar entry, painted from the world's
+// sprites. It owns the tick timer and the link's sockets; its handlers stay thin and call the
+// rules.
 class WndMain : public QWidget, public GameWindowView {
     Q_OBJECT
 public:
@@ -33,8 +34,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    void PauseIfLeft();
     void MainAutomation_Timer();
     void ConnectGameLink();
     // True when something changed and a repaint was asked for.
@@ -48,6 +52,9 @@ private:
     StreamSocket sckServ_;
     PictureCache pictures_;
     SceneDamage damage_;
+    // A disabled game window stays on the screen and keeps the keyboard, which it hands to the
+    // interlude, but plays no input. (A disabled widget would disable the interlude inside it.)
+    bool takesInput_ = true;
     PaintStats paintStats_;
     // ORVANE_FULL_REPAINT set: every change repaints the whole window, for the benchmarks' sake.
     const bool wholeFrames_ = qEnvironmentVariableIsSet("ORVANE_FULL_REPAINT");

@@ -4,7 +4,6 @@
 #include "platform/QtScreen.h"
 
 #include <QKeyEvent>
-#include <QWindow>
 
 namespace {
 
@@ -12,19 +11,26 @@ constexpr float LabelMargin = 120; // twips
 
 } // namespace
 
-WndNextLevel::WndNextLevel(Game& game, HandlerGuard& guard)
-    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint), game_(game),
-      guard_(guard), lblWelldone_(new QLabel(this)),
+WndNextLevel::WndNextLevel(Game& game, HandlerGuard& guard, QWidget* gameWindow)
+    : QWidget(gameWindow), game_(game), guard_(guard), lblWelldone_(new QLabel(this)),
       msgTimer_(guard, [this] { ResumeAfterInterlude(game_); }) {
     setWindowTitle(ProgramCaption);
     setFixedSize(Pixels(InterludeWidth), Pixels(InterludeHeight));
+    // The platform's default colours, over the black game.
+    setPalette(QPalette());
+    setAutoFillBackground(true);
     // The caption keeps the same margin from every edge, so whatever font stands in for the
-    // game's own breaks the line inside the window instead of clipping it.
+    // game's own breaks the line inside the panel instead of clipping it.
     lblWelldone_->setGeometry(PixelRect(LabelMargin, LabelMargin, InterludeWidth - 2 * LabelMargin,
                                         InterludeHeight - 2 * LabelMargin));
     lblWelldone_->setFont(LabelFont(13.5, true));
     lblWelldone_->setWordWrap(true);
     lblWelldone_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    hide();
+    // The keys reach the game window, which holds the keyboard; while the interlude is up they
+    // are the interlude's, whatever the player clicked last.
+    if (gameWindow)
+        gameWindow->installEventFilter(this);
 }
 
 void WndNextLevel::SetCaption(const std::string& text) {
@@ -45,23 +51,21 @@ void WndNextLevel::Move(float left, float top) {
 void WndNextLevel::Show() {
     show();
     raise();
-    activateWindow();
-    // Without a window manager, asking for the keyboard before the window is mapped does
-    // nothing, and the keys would stay with the disabled game window. Ask again once it is.
-    if (QWindow* window = windowHandle()) {
-        window->removeEventFilter(this);
-        window->installEventFilter(this);
-        awaitingExposure_ = true;
-    }
 }
 
 bool WndNextLevel::eventFilter(QObject* watched, QEvent* event) {
-    if (awaitingExposure_ && event->type() == QEvent::Expose && watched == windowHandle() &&
-        windowHandle()->isExposed()) {
-        awaitingExposure_ = false;
-        windowHandle()->requestActivate();
+    if (watched != parentWidget() || !isVisible())
+        return false;
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        keyPressEvent(static_cast<QKeyEvent*>(event));
+        return true;
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+        return true;
+    default:
+        return false;
     }
-    return QWidget::eventFilter(watched, event);
 }
 
 void WndNextLevel::keyPressEvent(QKeyEvent* event) {

@@ -8,12 +8,15 @@
 #include <QLabel>
 #include <QWidget>
 
-// The interlude between levels: a small borderless window with a congratulation, centred on the
-// screen, that hands play back to the game window when its timer fires.
+// The interlude between levels: a small panel with a congratulation, drawn inside the game window
+// and centred on it, that hands play back to the game window when its timer fires. Living inside
+// the game window, it stays above the game under any window manager and on Wayland, where a
+// window of its own could be stacked under the full-screen game or placed anywhere. While it is
+// up, the game window hands it every key.
 class WndNextLevel : public QWidget, public InterludeView {
     Q_OBJECT
 public:
-    WndNextLevel(Game& game, HandlerGuard& guard);
+    WndNextLevel(Game& game, HandlerGuard& guard, QWidget* gameWindow);
 
     void SetCaption(const std::string& text) override;
     float Width() const override;
@@ -34,5 +37,4 @@ private:
     HandlerGuard& guard_;
     QLabel* lblWelldone_;
     QtTimer msgTimer_;
-    bool awaitingExposure_ = false;
 };

@@ -2,25 +2,23 @@
 
 #include "platform/QtScreen.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-
 namespace {
 constexpr double NoticeWidth = 2475, NoticeHeight = 585; // twips
 }
 
-WndNetError::WndNetError()
-    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint),
-      lblNetError_(new QLabel("Network Error", this)) {
+WndNetError::WndNetError(QWidget* gameWindow)
+    : QWidget(gameWindow), lblNetError_(new QLabel("Network Error", this)) {
     setFixedSize(Pixels(NoticeWidth), Pixels(NoticeHeight));
+    setPalette(QPalette()); // the platform's default colours, over the black game
+    setAutoFillBackground(true);
     lblNetError_->setGeometry(PixelRect(240, 120, 2100, 350));
     lblNetError_->setFont(LabelFont(13.5, true));
     ShrinkToFit(*lblNetError_);
+    hide();
 }
 
 void WndNetError::Create() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->geometry() : QRect();
+    const QRect area = parentWidget() ? parentWidget()->rect() : QRect();
     move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
     show();
     raise();

@@ -5,13 +5,15 @@
 #include <QLabel>
 #include <QWidget>
 
-// The notice that the game link failed: a small borderless window, centred on the screen and left
-// up, with no task bar entry.
+// The notice that the game link failed: a small panel drawn inside the game window, centred on it
+// and left up. Inside the game window it shows above the game under any window manager, and it
+// never takes the keyboard from the player.
 class WndNetError : public QWidget, public NetErrorView {
     Q_OBJECT
 public:
-    WndNetError();
+    explicit WndNetError(QWidget* gameWindow);
     void Create() override;
+    void Hide() override { hide(); }
 
 private:
     QLabel* lblNetError_;

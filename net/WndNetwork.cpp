@@ -2,12 +2,13 @@
 
 #include "net/NetworkSetup.h"
 #include "platform/QtScreen.h"
+#include "platform/QtWindows.h"
 
 #include <QCloseEvent>
 
-WndNetwork::WndNetwork(Game& game, HandlerGuard& guard)
-    : QWidget(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                           Qt::MSWindowsFixedSizeDialogHint),
+WndNetwork::WndNetwork(Game& game, HandlerGuard& guard, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                         Qt::MSWindowsFixedSizeDialogHint),
       btnNetwork_Create(new QPushButton("&Create network game", this)),
       btnNetwork_Join(new QPushButton("&Join existing network game", this)), game_(game),
       guard_(guard) {
@@ -27,6 +28,7 @@ bool WndNetwork::Show() {
     const bool loading = !loaded_;
     loaded_ = true;
     show();
+    ShowKeyboardFocus(*this); // showing clears it
     raise();
     activateWindow();
     return loading;

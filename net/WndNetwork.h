@@ -4,20 +4,24 @@
 #include "core/Views.h"
 #include "platform/HandlerGuard.h"
 
+#include <QDialog>
 #include <QPushButton>
-#include <QWidget>
 
 // "Network game": create a game as the host, or join one. Closing it unloads it; hiding keeps it.
-class WndNetwork : public QWidget, public NetworkDialogView {
+// It belongs to the title window, above which it stays and on which it opens centred; Esc closes
+// it as its close box does.
+class WndNetwork : public QDialog, public NetworkDialogView {
     Q_OBJECT
 public:
-    WndNetwork(Game& game, HandlerGuard& guard);
+    WndNetwork(Game& game, HandlerGuard& guard, QWidget* owner = nullptr);
 
     bool Show() override;
     void Hide() override { hide(); }
 
     QPushButton* btnNetwork_Create;
     QPushButton* btnNetwork_Join;
+
+    void reject() override { close(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

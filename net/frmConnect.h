@@ -4,17 +4,18 @@
 #include "core/Views.h"
 #include "platform/HandlerGuard.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QWidget>
 
 // "Remote server": the host's address, a host name or an IPv4 or IPv6 address. Hiding keeps the
-// typed address for the next game; closing the window forgets it.
-class frmConnect : public QWidget, public ConnectDialogView {
+// typed address for the next game; closing the window forgets it. It belongs to "Network game",
+// above which it stays and on which it opens centred; closing it returns there.
+class frmConnect : public QDialog, public ConnectDialogView {
     Q_OBJECT
 public:
-    frmConnect(Game& game, HandlerGuard& guard);
+    frmConnect(Game& game, HandlerGuard& guard, QWidget* owner = nullptr);
 
     void Show() override;
     void Hide() override { hide(); }
@@ -23,6 +24,8 @@ public:
     QLineEdit* txtIP;
     QLabel* Label1;
     QPushButton* btnConnect;
+
+    void reject() override { close(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

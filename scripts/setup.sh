@@ -4,7 +4,8 @@ set -euo pipefail
 
 ORVANE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 ORVANE_BUILD="${ORVANE_BUILD:-$ORVANE_ROOT/build}"
-ORVANE_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev qt6-svg-dev libbenchmark-dev)
+ORVANE_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev qt6-svg-dev qt6-wayland
+    libxcb1-dev libbenchmark-dev)
 
 orvane_install_packages() {
     local missing=()

@@ -1,12 +1,23 @@
 #include "ui/WndAbout.h"
 
 #include "platform/QtScreen.h"
+#include "platform/QtWindows.h"
 #include "ui/AboutBox.h"
 
+#include <QCloseEvent>
 #include <QPainter>
 
-WndAbout::WndAbout(Game& game, HandlerGuard& guard)
-    : QWidget(nullptr, Qt::Dialog | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+namespace {
+
+// Every label of the box and its button.
+QFont AboutFont() {
+    return LabelFont(8.25, true);
+}
+
+} // namespace
+
+WndAbout::WndAbout(Game& game, HandlerGuard& guard, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       lA0(Label(".:: Orvane ::.", 1320, 120, 1815, 255)), lABuild(Label("", 3240, 120, 1335, 255)),
       lA1(Label("", 1320, 480, 1575, 2295)), lA2(Label("", 3240, 480, 1935, 2295)),
       btnOK(new QPushButton("OK", this)), game_(game), guard_(guard), aboutTmr_(guard, [this] {
@@ -16,8 +27,10 @@ WndAbout::WndAbout(Game& game, HandlerGuard& guard)
     setWindowTitle("About the game");
     setFixedSize(Pixels(5505), Pixels(4830));
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFont(LabelFont(8.25, true));
+    KeepOutOfTaskbar(*this);
     btnOK->setGeometry(PixelRect(2280, 4200, 735, 375));
+    btnOK->setFont(AboutFont()); // the desktop's button font would win over the box's
+    btnOK->setDefault(true);
     connect(btnOK, &QPushButton::clicked, this,
             [this] { guard_.Run([this] { CloseAbout(game_); }); });
 }
@@ -27,6 +40,8 @@ QLabel* WndAbout::Label(const char* text, double left, double top, double width,
     SetPlainCaption(*label, text);
     label->setGeometry(PixelRect(left, top, width, height));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // A label with a style sheet of its own takes no font from the box: it gets the box's font.
+    label->setFont(AboutFont());
     label->setStyleSheet("color: white; background: transparent;");
     return label;
 }
@@ -46,8 +61,21 @@ void WndAbout::Show() {
         Load();
     }
     show();
+    ShowKeyboardFocus(*this); // showing clears it
     raise();
     activateWindow();
+    btnOK->setFocus();
+}
+
+// Esc acts as OK.
+void WndAbout::reject() {
+    btnOK->click();
+}
+
+// The desktop's close button or Alt+F4 acts as OK: the title window must not stay locked.
+void WndAbout::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    btnOK->click();
 }
 
 void WndAbout::paintEvent(QPaintEvent*) {

@@ -7,16 +7,18 @@
 #include "platform/ScenePainter.h"
 #include "ui/AboutAnimation.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
-#include <QWidget>
 
 // The about box: the title, the build, the credits, and a short film of the game's own sprites.
-// OK hides it; the film plays once per run, on unseen if need be.
-class WndAbout : public QWidget, public AboutView {
+// OK hides it; the film plays once per run, on unseen if need be. It belongs to the title window,
+// above which it stays and on which it opens centred. OK is its only way out: Enter, Esc and
+// whatever the desktop offers to close it all act as OK.
+class WndAbout : public QDialog, public AboutView {
     Q_OBJECT
 public:
-    WndAbout(Game& game, HandlerGuard& guard);
+    WndAbout(Game& game, HandlerGuard& guard, QWidget* owner = nullptr);
 
     void Show() override;
     void Hide() override { hide(); }
@@ -30,8 +32,11 @@ public:
     QLabel* lA2;
     QPushButton* btnOK;
 
+    void reject() override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QLabel* Label(const char* text, double left, double top, double width, double height);

@@ -3,6 +3,7 @@
 #include "core/GameStart.h"
 #include "net/NetworkSetup.h"
 #include "platform/QtScreen.h"
+#include "platform/QtWindows.h"
 #include "ui/AboutBox.h"
 #include "ui/MakerSite.h"
 #include "ui/NewsCheck.h"
@@ -22,6 +23,7 @@ WndStartup::WndStartup(Game& game, HandlerGuard& guard, const NewsServer& newsSe
     : QMainWindow(nullptr, Qt::FramelessWindowHint), game_(game), guard_(guard) {
     setWindowTitle(".:: Orvane ::.");
     setWindowIcon(QIcon(":/art/icon.svg"));
+    KeepOutOfTaskbar(*this);
     BuildMenus();
 
     auto* client = new QWidget(this);
@@ -53,10 +55,17 @@ void WndStartup::ConnectNewsCheck() {
             [this] { guard_.Run([this] { NewsArrived(game_); }); });
 }
 
+// The menus and the picture take no input; the window itself stays enabled, or the about box and
+// the network dialog that belong to it would be disabled with it.
 void WndStartup::SetEnabled(bool enabled) {
-    setEnabled(enabled);
+    menuBar()->setEnabled(enabled);
+    centralWidget()->setEnabled(enabled);
     if (enabled && isVisible())
         activateWindow(); // the menu answers the keyboard again, even without a window manager
+}
+
+bool WndStartup::TakesInput() const {
+    return menuBar()->isEnabled() && centralWidget()->isEnabled();
 }
 
 void WndStartup::SetNewsText(const std::string& text) {
@@ -103,7 +112,7 @@ void WndStartup::FillScreen() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->geometry() : QRect(0, 0, 800, 600);
     setStyleSheet("QMainWindow { background: black; }");
-    setGeometry(area);
+    AskFullScreen(*this);
     imgWizard_->setGeometry(0, 0, area.width(), area.height());
     imgWizard_->SetPicture(PictureCache().At(StartupPicture, area.size()));
 }

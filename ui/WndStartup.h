@@ -24,6 +24,8 @@ public:
     void Show() override;
     void Hide() override { hide(); }
     void SetEnabled(bool enabled) override;
+    // The menus and the picture take input.
+    bool TakesInput() const;
     std::string NewsText() const override { return newsText_; }
     void SetNewsText(const std::string& text) override;
     void ShowNews() override { lblNews_->show(); }

@@ -113,9 +113,12 @@ private slots:
         QCOMPARE(NextTabStop(connect.txtIP), connect.btnConnect);
         QCOMPARE(connect.Label1->focusPolicy(), Qt::NoFocus);
 
-        WndNetError notice;
+        QWidget gameWindow;
+        gameWindow.setGeometry(0, 0, 1920, 1080);
+        gameWindow.show();
+        WndNetError notice(&gameWindow);
         QCOMPARE(notice.size(), QSize(165, 39));
-        QVERIFY(notice.windowFlags() & Qt::FramelessWindowHint);
+        QVERIFY(!notice.isWindow()); // drawn inside the game window, above the game
         notice.Create();
         QVERIFY(notice.isVisible());
         QCOMPARE(notice.pos(), QPoint((1920 - 165) / 2, (1080 - 39) / 2));

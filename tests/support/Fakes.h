@@ -58,7 +58,7 @@ public:
     std::vector<std::string> shown; // OK boxes
     std::vector<std::string> asked; // Yes/No boxes
     std::deque<bool> answers;
-    std::optional<bool> otherwiseAnswer; // when the scripted answers have run out
+    std::optional<bool> otherwiseAnswer;               // when the scripted answers have run out
     std::function<void(const std::string&)> whileOpen; // runs while a box is "open"
     void Ok(const std::string& text) override {
         shown.push_back(text);
@@ -258,7 +258,9 @@ public:
 class FakeNetError : public NetErrorView {
 public:
     int shown = 0;
-    void Create() override { ++shown; }
+    bool visible = false;
+    void Create() override { ++shown, visible = true; }
+    void Hide() override { visible = false; }
 };
 
 class FakeNetworkDialog : public NetworkDialogView {

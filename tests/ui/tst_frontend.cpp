@@ -51,6 +51,20 @@ int FreePort() {
     return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
 }
 
+// The title window with no news server to reach, and its about box opened from the menu.
+struct TitleWithAbout {
+    TitleWithAbout() {
+        t.world.BuildNumber = 10;
+        t.game.wndStartup = &startup;
+        t.game.wndAbout = &about;
+        startup.Show();
+        startup.mi_About_Game->trigger();
+    }
+    TestGame t;
+    WndStartup startup{t.game, t.guard, NewsServer{"127.0.0.1", FreePort()}};
+    WndAbout about{t.game, t.guard, &startup};
+};
+
 } // namespace
 
 class FrontEndTest : public QObject {
@@ -101,7 +115,7 @@ private slots:
         QTest::qWait(300);
         QVERIFY(!startup.lblNews().isVisible());
         QVERIFY(t.boxes.shown.empty() && t.boxes.asked.empty());
-        QVERIFY(startup.isEnabled());
+        QVERIFY(startup.TakesInput());
         QCOMPARE(t.program.endedWith, -1);
     }
 
@@ -132,15 +146,16 @@ private slots:
     }
 
     void aboutBoxIsLaidOutAndOkLetsTheStartupWindowBack() {
-        TestGame t;
-        t.world.BuildNumber = 10;
-        WndStartup startup(t.game, t.guard, NewsServer{"127.0.0.1", FreePort()});
-        WndAbout about(t.game, t.guard);
-        t.game.wndStartup = &startup;
-        t.game.wndAbout = &about;
-        startup.Show();
-        startup.mi_About_Game->trigger();
-        QVERIFY(!startup.isEnabled() && about.isVisible());
+        TitleWithAbout f;
+        TestGame& t = f.t;
+        WndStartup& startup = f.startup;
+        WndAbout& about = f.about;
+        QVERIFY(!startup.TakesInput() && about.isVisible() && about.isEnabled());
+        // Centred on the title window, to the pixel that an odd size leaves.
+        QVERIFY((about.geometry().center() - startup.geometry().center()).manhattanLength() <= 1);
+        for (const QLabel* label : {about.lA0, about.lABuild, about.lA1, about.lA2})
+            QVERIFY2(QFontInfo(label->font()).bold(), qPrintable(label->text()));
+        QVERIFY(QFontInfo(about.btnOK->font()).bold());
         QCOMPARE(about.windowTitle(), QString("About the game"));
         QCOMPARE(about.size(), QSize(367, 322));
         QCOMPARE(about.lA0->text(), QString(".:: Orvane ::."));
@@ -155,7 +170,7 @@ private slots:
         QCOMPARE(about.aboutTmr().Interval(), 50);
 
         about.btnOK->click(); // during the film
-        QVERIFY(startup.isEnabled() && !about.isVisible());
+        QVERIFY(startup.TakesInput() && !about.isVisible());
         QVERIFY(about.aboutTmr().Enabled()); // it runs on unseen
         QTRY_VERIFY_WITH_TIMEOUT(!about.aboutTmr().Enabled(), WaitMs);
         startup.mi_About_Game->trigger();
@@ -163,6 +178,37 @@ private slots:
         QVERIFY(!about.Film().aEnemy2(0).Visible && !about.Film().aLaser(0).Visible);
         QVERIFY(!about.aboutTmr().Enabled());
         QCOMPARE(about.lABuild->text(), QString("build #10"));
+    }
+
+    // OK is the box's only way out, and every way the player or the desktop has to close it acts
+    // as OK: the title window takes input again.
+    void everyWayOutOfTheAboutBoxActsAsOk_data() {
+        QTest::addColumn<QString>("way");
+        for (const char* way : {"click OK", "Enter", "keypad Enter", "Space", "Esc", "close"})
+            QTest::newRow(way) << QString(way);
+    }
+    void everyWayOutOfTheAboutBoxActsAsOk() {
+        QFETCH(QString, way);
+        TitleWithAbout f;
+        WndStartup& startup = f.startup;
+        WndAbout& about = f.about;
+        QVERIFY(QTest::qWaitForWindowActive(&about));
+        QCOMPARE(QApplication::focusWidget(), about.btnOK);
+        QVERIFY(about.testAttribute(Qt::WA_KeyboardFocusChange)); // the focus is drawn
+        if (way == "click OK")
+            QTest::mouseClick(about.btnOK, Qt::LeftButton);
+        else if (way == "Enter")
+            QTest::keyClick(&about, Qt::Key_Return);
+        else if (way == "keypad Enter")
+            QTest::keyClick(&about, Qt::Key_Enter, Qt::KeypadModifier);
+        else if (way == "Space")
+            QTest::keyClick(about.btnOK, Qt::Key_Space);
+        else if (way == "Esc")
+            QTest::keyClick(&about, Qt::Key_Escape);
+        else
+            about.close(); // the desktop's close button, Alt+F4
+        QVERIFY(!about.isVisible());
+        QVERIFY(startup.TakesInput());
     }
 
     void aboutBoxPaintsTheShipAloneOnceTheFilmIsOver() {

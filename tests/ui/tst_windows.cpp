@@ -91,13 +91,16 @@ private slots:
         QCOMPARE(frame.pixel(1900, 1060), qRgb(0, 0, 0)); // beyond the background: black
     }
 
-    void interludeIsCentredAndFitsItsCaption() {
+    void interludeIsCentredOnTheGameAndFitsItsCaption() {
         TestGame t;
-        WndNextLevel interlude(t.game, t.guard);
+        WndMain window(t.game, t.guard);
+        window.show();
+        WndNextLevel interlude(t.game, t.guard, &window);
         t.game.wndNextLevel = &interlude;
         t.world.Level = 2;
         CreateInterlude(t.game);
         QVERIFY(interlude.isVisible());
+        QVERIFY(!interlude.isWindow()); // drawn inside the game window, above the game
         QCOMPARE(interlude.Caption(), QString("Well done! You're good enough for level  2 !"));
         QCOMPARE(interlude.size(), QSize(324, 63));
         QCOMPARE(interlude.pos(), QPoint(798, 509)); // 7627.5 twips rounds to 509 pixels
@@ -122,16 +125,26 @@ private slots:
         QTest::newRow("Enter does nothing") << int(Qt::Key_Return) << -1;
         QTest::newRow("Esc ends the program") << int(Qt::Key_Escape) << 0;
     }
+    // The keys reach the game window, which hands them to the interlude while it is up, also
+    // after the player clicked on the game; the game itself plays none of them.
     void keysOnTheInterlude() {
         QFETCH(int, key);
         QFETCH(int, endedWith);
         TestGame t;
-        WndNextLevel interlude(t.game, t.guard);
+        t.random.otherwise = 0.5;
+        WndMain window(t.game, t.guard);
+        t.game.wndMain = &window;
+        WndNextLevel interlude(t.game, t.guard, &window);
         t.game.wndNextLevel = &interlude;
+        StartGame(t.game);
         t.world.Level = 3;
         CreateInterlude(t.game);
-        QTest::keyClick(&interlude, Qt::Key(key));
+        const int shots = t.world.main.LaserSlot;
+        QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(100, 500));
+        QTest::mouseClick(&interlude, Qt::LeftButton);
+        QTest::keyClick(&window, Qt::Key(key));
         QCOMPARE(t.program.endedWith, endedWith);
+        QCOMPARE(t.world.main.LaserSlot, shots); // neither the clicks nor Enter fired
     }
 
     void timerNeverReentersWhileOthersKeepTicking() {

@@ -1,0 +1,68 @@
+#include "QtWindows.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <xcb/xcb.h>
+
+namespace {
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+    const xcb_intern_atom_cookie_t cookie =
+        xcb_intern_atom(connection, 0, static_cast<uint16_t>(qstrlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return atom;
+}
+
+// Qt merges the states it sets on a window about to be mapped with the ones already there, and a
+// window manager drops them all when the window is hidden: so the state goes on before every show.
+class SkipTaskbarOnShow : public QObject {
+public:
+    explicit SkipTaskbarOnShow(QWidget& window) : QObject(&window), window_(window) {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window_ && event->type() == QEvent::Show)
+            SetSkipTaskbar();
+        return false;
+    }
+
+private:
+    void SetSkipTaskbar() {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+        if (!connection) // not on X11 (the offscreen platform answers, without a connection)
+            return;
+        const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
+        const xcb_atom_t skip = Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+        if (state == XCB_ATOM_NONE || skip == XCB_ATOM_NONE)
+            return;
+        xcb_change_property(connection, XCB_PROP_MODE_APPEND,
+                            static_cast<xcb_window_t>(window_.winId()), state, XCB_ATOM_ATOM, 32, 1,
+                            &skip);
+        xcb_flush(connection);
+    }
+
+    QWidget& window_;
+};
+
+} // namespace
+
+void AskFullScreen(QWidget& window) {
+    // Without a window manager the request alone leaves a default-sized window.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window.setGeometry(screen->geometry());
+    window.setWindowState(window.windowState() | Qt::WindowFullScreen);
+}
+
+void KeepOutOfTaskbar(QWidget& window) {
+    new SkipTaskbarOnShow(window);
+}
+
+void ShowKeyboardFocus(QWidget& window) {
+    window.setAttribute(Qt::WA_KeyboardFocusChange);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+class QWidget;
+
+// What the game's windows ask of the desktop, the same under any window manager, on Wayland and
+// on a bare X server.
+
+// The window covers the whole screen from its first showing on. Asking before the window is first
+// mapped matters: a compositor may drop a full-screen request that comes right after the map.
+void AskFullScreen(QWidget& window);
+
+// The window gets no taskbar entry, each time it is shown. On X11 this is the window manager's
+// skip-taskbar state, set before the window is mapped; the window still takes the keyboard. Wayland
+// lets no client leave its taskbar, so there it does nothing.
+void KeepOutOfTaskbar(QWidget& window);
+
+// The button that has the keyboard shows its focus at once, not only after the first Tab: Enter
+// and Space press it, and the player must see which one that is. Call it after each show, which
+// clears it.
+void ShowKeyboardFocus(QWidget& window);
