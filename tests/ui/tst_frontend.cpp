@@ -147,7 +147,6 @@ private slots:
 
     void aboutBoxIsLaidOutAndOkLetsTheStartupWindowBack() {
         TitleWithAbout f;
-        TestGame& t = f.t;
         WndStartup& startup = f.startup;
         WndAbout& about = f.about;
         QVERIFY(!startup.TakesInput() && about.isVisible() && about.isEnabled());
