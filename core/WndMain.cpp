@@ -51,6 +51,9 @@ WndMain::WndMain(Game& game, HandlerGuard& guard)
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(GamePointer(pictures_));
+    awayCheck_.setSingleShot(true);
+    awayCheck_.setInterval(0);
+    connect(&awayCheck_, &QTimer::timeout, this, [this] { PauseIfLeft(); });
     AskFullScreen(*this);
     KeepOutOfTaskbar(*this);
     ConnectGameLink();
@@ -150,8 +153,9 @@ void WndMain::mousePressEvent(QMouseEvent*) {
 // The player went to another program or minimised the game: play must not go on unseen.
 void WndMain::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
+    // Looked at once the desktop's events are through, once for all of them.
     if (event->type() == QEvent::ActivationChange || event->type() == QEvent::WindowStateChange)
-        QTimer::singleShot(0, this, [this] { PauseIfLeft(); }); // not inside the desktop's event
+        awayCheck_.start();
 }
 
 void WndMain::PauseIfLeft() {

@@ -8,6 +8,7 @@
 #include "platform/ScenePainter.h"
 #include "platform/StreamSocket.h"
 
+#include <QTimer>
 #include <QWidget>
 
 // The game window: black, borderless, full screen, with no taskbar entry, painted from the world's
@@ -55,6 +56,7 @@ private:
     // A disabled game window stays on the screen and keeps the keyboard, which it hands to the
     // interlude, but plays no input. (A disabled widget would disable the interlude inside it.)
     bool takesInput_ = true;
+    QTimer awayCheck_; // whether the player left the game, looked at after the desktop's events
     PaintStats paintStats_;
     // ORVANE_FULL_REPAINT set: every change repaints the whole window, for the benchmarks' sake.
     const bool wholeFrames_ = qEnvironmentVariableIsSet("ORVANE_FULL_REPAINT");

@@ -25,6 +25,7 @@ frmConnect::frmConnect(Game& game, HandlerGuard& guard, QWidget* owner)
 }
 
 void frmConnect::Show() {
+    CentreOverOwner(*this);
     show();
     ShowKeyboardFocus(*this); // showing clears it
     raise();

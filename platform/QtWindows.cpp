@@ -63,6 +63,13 @@ void KeepOutOfTaskbar(QWidget& window) {
     new SkipTaskbarOnShow(window);
 }
 
+void CentreOverOwner(QWidget& dialog) {
+    if (const QWidget* owner = dialog.parentWidget()) {
+        const QRect area = owner->window()->geometry();
+        dialog.move(area.center() - QPoint(dialog.width() / 2, dialog.height() / 2));
+    }
+}
+
 void ShowKeyboardFocus(QWidget& window) {
     window.setAttribute(Qt::WA_KeyboardFocusChange);
 }

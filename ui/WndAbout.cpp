@@ -60,6 +60,7 @@ void WndAbout::Show() {
         loaded_ = true;
         Load();
     }
+    CentreOverOwner(*this);
     show();
     ShowKeyboardFocus(*this); // showing clears it
     raise();

@@ -24,6 +24,11 @@ struct AtTheMenu : TestGame {
     }
 };
 
+// Centred on its owner, to the few pixels of a frame.
+bool CentredOn(const QWidget& dialog, const QWidget& owner) {
+    return (dialog.geometry().center() - owner.geometry().center()).manhattanLength() <= 4;
+}
+
 } // namespace
 
 // Setting up a network game: the dialogs' flow over fakes, then the real windows offscreen.
@@ -149,6 +154,40 @@ private slots:
         QVERIFY(t.wndStartup.enabled);
         connect.Show();
         QCOMPARE(connect.Address(), std::string());
+    }
+
+    // The keys a player uses: Enter on the focused button, which shows its focus; Esc and the
+    // desktop's close; a kept address selected, so typing replaces it. Each dialog opens centred
+    // on the window it belongs to.
+    void keysWorkTheDialogs() {
+        TestGame t;
+        QWidget title;
+        title.setGeometry(0, 0, 1920, 1080);
+        title.show();
+        WndNetwork network(t.game, t.guard, &title);
+        frmConnect connect(t.game, t.guard, &network);
+        t.game.frmConnect = &connect;
+        t.game.wndNetwork = &network;
+        network.Show();
+        QVERIFY(QTest::qWaitForWindowActive(&network));
+        QVERIFY(CentredOn(network, title));
+        QVERIFY(network.testAttribute(Qt::WA_KeyboardFocusChange)); // the focus is drawn
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), network.btnNetwork_Join);
+        QTest::keyClick(network.btnNetwork_Join, Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(connect.isVisible());
+        QVERIFY(CentredOn(connect, network));
+        QTest::keyClicks(connect.txtIP, "192.0.2.5");
+        connect.Hide();
+        connect.Show();
+        QCOMPARE(connect.txtIP->selectedText(), QString("192.0.2.5"));
+        t.wndStartup.enabled = false;
+        QTest::keyClick(connect.txtIP, Qt::Key_Escape); // as its close box
+        QVERIFY(!connect.isVisible() && t.wndStartup.enabled);
+        QTRY_VERIFY(network.isActiveWindow()); // back to "Network game"
+        t.wndStartup.enabled = false;
+        QTest::keyClick(&network, Qt::Key_Escape);
+        QVERIFY(!network.isVisible() && t.wndStartup.enabled);
     }
 
     void buttonsRunTheirSteps() {

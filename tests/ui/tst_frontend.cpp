@@ -150,8 +150,8 @@ private slots:
         WndStartup& startup = f.startup;
         WndAbout& about = f.about;
         QVERIFY(!startup.TakesInput() && about.isVisible() && about.isEnabled());
-        // Centred on the title window, to the pixel that an odd size leaves.
-        QVERIFY((about.geometry().center() - startup.geometry().center()).manhattanLength() <= 1);
+        // Centred on the title window, to the few pixels of a frame.
+        QVERIFY((about.geometry().center() - startup.geometry().center()).manhattanLength() <= 4);
         for (const QLabel* label : {about.lA0, about.lABuild, about.lA1, about.lA2})
             QVERIFY2(QFontInfo(label->font()).bold(), qPrintable(label->text()));
         QVERIFY(QFontInfo(about.btnOK->font()).bold());

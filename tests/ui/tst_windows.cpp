@@ -72,6 +72,49 @@ private slots:
         QCOMPARE(t.program.endedWith, 0);
     }
 
+    // Minimising the game pauses a game on one computer as P does; a network game goes on, as
+    // the peer cannot wait. (Leaving for another program is tried on real desktops.)
+    void minimisingPausesALocalGame_data() {
+        QTest::addColumn<bool>("twoPlayers");
+        QTest::addColumn<bool>("network");
+        QTest::addColumn<bool>("pauses");
+        QTest::newRow("single player") << false << false << true;
+        QTest::newRow("two players on one computer") << true << false << true;
+        QTest::newRow("network game") << false << true << false;
+    }
+    void minimisingPausesALocalGame() {
+        QFETCH(bool, twoPlayers);
+        QFETCH(bool, network);
+        QFETCH(bool, pauses);
+        TestGame t;
+        t.random.otherwise = 0.5;
+        WndMain window(t.game, t.guard);
+        t.game.wndMain = &window;
+        t.world.Mode.twoPlayersOneComputer = twoPlayers;
+        StartGame(t.game);
+        t.world.Mode.networkGame = network;
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.showMinimized();
+        QTest::qWait(100);
+        // Paused, and paused again for as long as the window stays minimised.
+        QCOMPARE(!t.boxes.shown.empty(), pauses);
+        for (const std::string& box : t.boxes.shown)
+            QCOMPARE(box, std::string("PAUSE MODE"));
+        QVERIFY(t.MainAutomation.enabled); // play goes on once the box is dismissed
+    }
+
+    // Whatever the desktop offers to close the game window ends the program, in every mode.
+    void closingTheGameWindowEndsTheProgram() {
+        TestGame t;
+        t.random.otherwise = 0.5;
+        WndMain window(t.game, t.guard);
+        t.game.wndMain = &window;
+        t.world.Mode.networkGame = t.world.Mode.isHost = true;
+        StartGame(t.game);
+        window.close();
+        QCOMPARE(t.program.endedWith, 0);
+    }
+
     void gameWindowPaintsTheShipsOverTheBackground() {
         TestGame t;
         t.random.otherwise = 0.5;
@@ -176,15 +219,20 @@ private slots:
         QtMessageBoxes boxes;
         QString caption;
         QMessageBox::Icon icon = QMessageBox::Warning;
+        int width = 0, captionWidth = 0;
         QTimer::singleShot(50, [&] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 caption = box->windowTitle();
                 icon = box->icon();
+                width = box->width();
+                captionWidth = box->fontMetrics().horizontalAdvance(caption);
             }
         });
         AnswerNextBox(QMessageBox::Ok);
         boxes.Ok("PAUSE MODE");
         QCOMPARE(caption, QString("Arcade game"));
+        // Room for the caption and a window manager's buttons in the title bar.
+        QVERIFY2(width >= captionWidth + 150, qPrintable(QString::number(width)));
         QCOMPARE(icon, QMessageBox::NoIcon);
         AnswerNextBox(QMessageBox::No);
         QVERIFY(!boxes.YesNo("Download?"));
