@@ -31,6 +31,16 @@ QStringList Captions(const QList<QAction*>& actions) {
     return captions;
 }
 
+// A fresh game wired to a real game window, its spawn tables drawing 0.5.
+struct WithGameWindow {
+    WithGameWindow() {
+        t.random.otherwise = 0.5;
+        t.game.wndMain = &window;
+    }
+    TestGame t;
+    WndMain window{t.game, t.guard};
+};
+
 } // namespace
 
 // The Qt layer, offscreen on a 1920 x 1080 screen: the windows, the timers and the boxes.
@@ -86,10 +96,9 @@ private slots:
         QFETCH(bool, twoPlayers);
         QFETCH(bool, network);
         QFETCH(bool, pauses);
-        TestGame t;
-        t.random.otherwise = 0.5;
-        WndMain window(t.game, t.guard);
-        t.game.wndMain = &window;
+        WithGameWindow f;
+        TestGame& t = f.t;
+        WndMain& window = f.window;
         t.world.Mode.twoPlayersOneComputer = twoPlayers;
         StartGame(t.game);
         t.world.Mode.networkGame = network;
@@ -105,10 +114,9 @@ private slots:
 
     // Whatever the desktop offers to close the game window ends the program, in every mode.
     void closingTheGameWindowEndsTheProgram() {
-        TestGame t;
-        t.random.otherwise = 0.5;
-        WndMain window(t.game, t.guard);
-        t.game.wndMain = &window;
+        WithGameWindow f;
+        TestGame& t = f.t;
+        WndMain& window = f.window;
         t.world.Mode.networkGame = t.world.Mode.isHost = true;
         StartGame(t.game);
         window.close();
@@ -116,10 +124,9 @@ private slots:
     }
 
     void gameWindowPaintsTheShipsOverTheBackground() {
-        TestGame t;
-        t.random.otherwise = 0.5;
-        WndMain window(t.game, t.guard);
-        t.game.wndMain = &window;
+        WithGameWindow f;
+        TestGame& t = f.t;
+        WndMain& window = f.window;
         StartGame(t.game);
         QCOMPARE(window.geometry(), QRect(0, 0, 1920, 1080));
         QCOMPARE(window.windowTitle(), QString("Arcade game"));
@@ -173,10 +180,9 @@ private slots:
     void keysOnTheInterlude() {
         QFETCH(int, key);
         QFETCH(int, endedWith);
-        TestGame t;
-        t.random.otherwise = 0.5;
-        WndMain window(t.game, t.guard);
-        t.game.wndMain = &window;
+        WithGameWindow f;
+        TestGame& t = f.t;
+        WndMain& window = f.window;
         WndNextLevel interlude(t.game, t.guard, &window);
         t.game.wndNextLevel = &interlude;
         StartGame(t.game);
