@@ -151,7 +151,9 @@ private slots:
         TestGame t;
         SetMode(t.world, false, true, false);
         t.game.typedAddress = "192.0.2.7";
+        t.wndNetError.Create(); // the last game's link failed
         StartGame(t.game); // the guest draws nothing: the host's spawn table rules
+        QVERIFY(!t.wndNetError.visible); // the new game does not inherit its notice
         QCOMPARE(t.sckNet.State(), SocketState::Connecting);
         QCOMPARE(t.sckNet.calls.back(), std::string("Connect 192.0.2.7:1200"));
         QCOMPARE(t.world.sprites.Unit(1).Left, 7200.f);  // the host's ship on the left quarter
