@@ -181,6 +181,27 @@ private slots:
         QCOMPARE(guest.world.link.heldBack.size(), size_t(1000));
     }
 
+    // Once an overlong line was dropped, its tail up to the line end is no line of its own,
+    // wherever the network cuts it; the line after it acts.
+    void tailOfAnOverlongLineDoesNotAct_data() {
+        QTest::addColumn<int>("cut");
+        QTest::newRow("tail in the next arrival") << 0;
+        QTest::newRow("cut inside the tail") << 2;
+        QTest::newRow("cut after the tail's line end") << 5;
+    }
+    void tailOfAnOverlongLineDoesNotAct() {
+        QFETCH(int, cut);
+        Linked guest(false);
+        guest.random.otherwise = 0.5; // a death's cry roll
+        const std::string tail = "DIED\r";
+        guest.Receive(std::string(MaxHeldBackText + 1, 'X') + tail.substr(0, size_t(cut)));
+        guest.Receive(tail.substr(size_t(cut)));
+        QCOMPARE(int(guest.world.Players(1).lives), 5);
+        QVERIFY(guest.world.Players(1).alive);
+        guest.Receive("DIED\r");
+        QCOMPARE(int(guest.world.Players(1).lives), 4);
+    }
+
     void guestCreatesTheHostsEnemiesInItsOwnSlots() {
         Linked guest(false);
         guest.world.SpawnCount = 3;
@@ -295,6 +316,7 @@ private slots:
         QFETCH(bool, secondAsHost);
         Linked first(firstAsHost);
         first.world.link.heldBack = "FRIEND  12";
+        first.world.link.droppingLine = true;
         KeyDown(first.game, KeyEscape);
         first.world.Mode = GameMode{false, true, secondAsHost};
         first.game.typedAddress = "host";
@@ -305,6 +327,7 @@ private slots:
         QCOMPARE(first.sckNet.State(),
                  secondAsHost ? SocketState::Closed : SocketState::Connecting);
         QVERIFY(first.world.link.heldBack.empty());
+        QVERIFY(!first.world.link.droppingLine); // the new link's first line acts
     }
 };
 
