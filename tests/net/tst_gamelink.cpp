@@ -132,6 +132,27 @@ private slots:
         }
     }
 
+    // However it is written, a number the game cannot hold drops its line, as 1e39 for a position
+    // does; the next line acts.
+    void numbersTheGameCannotHoldDropTheirLine_data() {
+        QTest::addColumn<QByteArray>("line");
+        const QByteArray nines(400, '9');
+        QTest::newRow("a position of 400 digits") << "FRIEND  " + nines + "\r";
+        QTest::newRow("a position past any exponent") << QByteArray("FRIEND -1e400\r");
+        QTest::newRow("a laser at 400 digits") << "PL_LSR  " + nines + "\r";
+        QTest::newRow("an enemy at 400 digits") << "CREATE  1, " + nines + "# 1\r";
+    }
+    void numbersTheGameCannotHoldDropTheirLine() {
+        QFETCH(QByteArray, line);
+        Linked guest(false);
+        guest.Receive(line.toStdString());
+        QCOMPARE(guest.PeerShip().Left, 7200.f);
+        QCOMPARE(int(guest.world.main.LaserSlot), 0);
+        QCOMPARE(int(guest.world.SpawnCount), 0);
+        guest.Receive("FRIEND  300\r");
+        QCOMPARE(guest.PeerShip().Left, 300.f);
+    }
+
     void startAndPositionInOneArrivalBothAct() {
         TestGame t;
         t.world.Mode = GameMode{false, true, false};
