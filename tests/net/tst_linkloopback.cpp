@@ -7,6 +7,7 @@
 #include "core/Input.h"
 #include "core/WndMain.h"
 #include "net/GameLink.h"
+#include "net/NetworkSetup.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -32,7 +33,8 @@ Game& OnPort(Game& game, int port) {
 struct Side : TestGame {
     WndMain window;
 
-    Side(int port, bool host, const std::string& address = {}) : window(OnPort(game, port), guard) {
+    Side(int port, bool host, const std::string& address = {}, bool start = true)
+        : window(OnPort(game, port), guard) {
         game.wndMain = &window;
         game.MainAutomation = &window.MainAutomation();
         game.sckNet = &window.sckNet();
@@ -40,7 +42,8 @@ struct Side : TestGame {
         world.Mode = GameMode{false, true, host};
         game.typedAddress = address;
         random.otherwise = 0.5; // every draw of play, spawn tables included
-        guard.Run([this] { StartGame(game); });
+        if (start)
+            guard.Run([this] { StartGame(game); });
     }
     bool Playing() const { return window.isVisible() && game.MainAutomation->Enabled(); }
 };
@@ -181,6 +184,36 @@ private slots:
         (hostQuits ? host : guest).reset();
         QTRY_COMPARE_WITH_TIMEOUT(stays.wndNetError.shown, 1, 1000);
         QVERIFY(stays.Playing());
+    }
+
+    // Another program, another copy of the game say, holds the link's port: the player is told in
+    // plain words and is back at the title window, usable; the program goes on.
+    void takenPortIsToldAndTheTitleWindowComesBack() {
+        auto otherProgram = std::make_unique<QTcpServer>();
+        QVERIFY(otherProgram->listen(QHostAddress::Any, 0));
+        const int port = otherProgram->serverPort();
+        Side side(port, true, {}, false);
+        side.wndStartup.visible = true;
+        side.wndStartup.enabled = false; // as a network dialog opened again leaves it
+
+        side.guard.Run([&] { CreateNetworkGame(side.game); });
+
+        QCOMPARE(side.program.endedWith, -1);
+        QCOMPARE(side.boxes.shown.size(), size_t(1));
+        const QString told = QString::fromStdString(side.boxes.shown[0]);
+        QVERIFY2(told.contains(QString("port %1").arg(port)), qPrintable(told));
+        QVERIFY2(!told.contains("10048"), qPrintable(told));
+        QVERIFY(side.wndStartup.visible && side.wndStartup.enabled);
+        QVERIFY(!side.window.isVisible());
+        QVERIFY(!side.game.MainAutomation->Enabled());
+        QCOMPARE(side.game.sckServ->State(), SocketState::Closed);
+        QCOMPARE(side.wndNetError.shown, 0);
+
+        // Once the port is free, the next try hosts.
+        otherProgram.reset();
+        side.guard.Run([&] { CreateNetworkGame(side.game); });
+        QCOMPARE(side.game.sckServ->State(), SocketState::Listening);
+        QVERIFY(side.window.isVisible());
     }
 
     void guestWhoseHostIsNotThereSeesTheNotice() {
