@@ -285,6 +285,23 @@ private slots:
                      CreateMessage(host.world.SpawnTable(1).kind, spawnX, 1)}));
     }
 
+    // Only this side's own events travel: a line from the peer, its shots and deaths among them,
+    // is never told back, or two peers would echo it for ever.
+    void receivedLinesAreNotToldBack_data() {
+        QTest::addColumn<bool>("host");
+        QTest::newRow("host") << true;
+        QTest::newRow("guest") << false;
+    }
+    void receivedLinesAreNotToldBack() {
+        QFETCH(bool, host);
+        Linked side(host);
+        side.random.otherwise = 0.5; // a death's cry roll
+        side.Receive("FRIEND  100\rPL_LSR  200\rCREATE  1, 900# 1\rEN_LSR  1\rDIED\rSTART\r");
+        QCOMPARE(int(side.world.main.LaserSlot), 1); // the lines acted
+        QCOMPARE(int(side.world.Players(1).lives), 4);
+        QVERIFY(side.sckNet.sent.empty());
+    }
+
     void hostsEnemyShotsAreAnnounced() {
         Linked host(true);
         host.world.SpawnCount = 1;
@@ -314,7 +331,15 @@ private slots:
         QVERIFY(guest.sckNet.sent.empty());
     }
 
+    // A death is told in every mode: a connected peer hears it, and where no link is up the
+    // failed send is ignored.
     void deathIsToldInEveryModeAndItsFailureIgnored() {
+        Linked guest(false);
+        guest.random.otherwise = 0.5; // a death's cry roll
+        KillPlayer(guest.game, 0);
+        QCOMPARE(guest.world.Players(0).lives, int16_t(4));
+        QCOMPARE(guest.sckNet.sent, std::vector<std::string>{"DIED\r"});
+
         TestGame t;
         t.Begin(0.5);
         t.random.script = {0.5};
