@@ -26,15 +26,6 @@ void Steered(Game& game, int k) {
         TellPeer(game, PositionMessage(world.sprites.Unit(0).Left));
 }
 
-// The game waits; the link stays open. The startup window takes input again, even when a
-// network dialog left it disabled.
-void LeaveToStartup(Game& game) {
-    game.MainAutomation->SetEnabled(false);
-    game.wndMain->Hide();
-    game.wndStartup->SetEnabled(true);
-    game.wndStartup->Show();
-}
-
 void MoveWithArrow(Game& game, float step) {
     Sprite& ship = game.world.sprites.Unit(0);
     // The bounds are tested before the move, so a ship may end up to one step past an edge.
@@ -98,6 +89,13 @@ bool TypedCode(Game& game, const char* code, void (*action)(Game&)) {
 }
 
 } // namespace
+
+void LeaveToStartup(Game& game) {
+    game.MainAutomation->SetEnabled(false);
+    game.wndMain->Hide();
+    game.wndStartup->SetEnabled(true);
+    game.wndStartup->Show();
+}
 
 void KeyDown(Game& game, int keyCode) {
     switch (keyCode) {

@@ -14,6 +14,10 @@ void KeyPress(Game& game, char character);
 void MouseMove(Game& game, float xTwips);
 void MouseDown(Game& game);
 
+// Back to the startup window, as Esc goes: the game waits and its link stays open. The startup
+// window takes input again, even when a network dialog left it disabled.
+void LeaveToStartup(Game& game);
+
 // Stops the world until the "PAUSE MODE" box is dismissed; not in a network game.
 void ShowPause(Game& game);
 // The game window lost the keyboard to another program or was minimised: a game in play pauses as

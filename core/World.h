@@ -95,6 +95,8 @@ struct MainWindowState {
 // What arrived on the game link after its last complete line, kept for the next arrival.
 struct LinkState {
     std::string heldBack;
+    // A line grew too long and its start was dropped: what comes up to its end is dropped too.
+    bool droppingLine = false;
 };
 
 // The news reply: what came after its last complete line, and whether a chunk is being read

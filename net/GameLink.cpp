@@ -64,6 +64,21 @@ void ActOnLine(Game& game, const std::string& line) {
         KillPlayer(game, 1);
 }
 
+// The rest of a dropped line is no line of its own: it goes up to and with its line end. False
+// while that end has not come yet.
+bool SkipDroppedLine(LinkState& link) {
+    if (!link.droppingLine)
+        return true;
+    const size_t end = link.heldBack.find(LineEnd);
+    if (end == std::string::npos) {
+        link.heldBack.clear();
+        return false;
+    }
+    link.heldBack.erase(0, end + 1);
+    link.droppingLine = false;
+    return true;
+}
+
 } // namespace
 
 std::string PositionMessage(float left) {
@@ -98,7 +113,7 @@ void TellPeer(Game& game, const std::string& message) {
 void CloseLink(Game& game) {
     game.sckNet->Close();
     game.sckServ->Close();
-    game.world.link.heldBack.clear();
+    game.world.link = {};
 }
 
 void AcceptGuest(Game& game, int requestId) {
@@ -128,16 +143,22 @@ void PlaceNetworkShips(Game& game) {
 }
 
 void ReceiveFromPeer(Game& game) {
-    std::string& text = game.world.link.heldBack;
+    LinkState& link = game.world.link;
+    std::string& text = link.heldBack;
     text += game.sckNet->GetData();
+    if (!SkipDroppedLine(link))
+        return;
     size_t from = 0;
     for (size_t end; (end = text.find(LineEnd, from)) != std::string::npos; from = end + 1) {
         const std::string line = text.substr(from, end + 1 - from);
         IgnoreFailure([&] { ActOnLine(game, line); });
     }
     text.erase(0, from);
-    if (text.size() > MaxHeldBackText)
-        text.clear(); // no line is that long: what came so far is not a message
+    if (text.size() > MaxHeldBackText) {
+        // No line is that long: what came so far is not a message, and neither is its rest.
+        text.clear();
+        link.droppingLine = true;
+    }
 }
 
 void LinkFailed(Game& game) {

@@ -36,8 +36,9 @@ void AcceptGuest(Game& game, int requestId);
 void PlaceNetworkShips(Game& game);
 
 // Data arrived on sckNet: acts on every complete line in order. Text after the last line end is
-// held back for the next arrival. A line that cannot be applied is dropped, and the lines after it
-// are still handled.
+// held back for the next arrival, up to MaxHeldBackText; a line that grows longer is dropped whole,
+// up to its line end. A line that cannot be applied is dropped, and the lines after it are still
+// handled.
 void ReceiveFromPeer(Game& game);
 
 // sckNet failed to connect or broke: close it and show the notice; play goes on.

@@ -1,6 +1,8 @@
 #include "net/NetworkSetup.h"
 
 #include "core/GameStart.h"
+#include "core/Input.h"
+#include "platform/Socket.h"
 
 namespace {
 
@@ -8,6 +10,13 @@ void SetMode(World& world, bool isHost) {
     world.Mode.twoPlayersOneComputer = false;
     world.Mode.networkGame = true;
     world.Mode.isHost = isHost;
+}
+
+std::string PortTakenText(int port) {
+    const std::string taken = "port " + std::to_string(port);
+    return "Another program is already using " + taken +
+           ", so no network game can be created here. If it is another copy of the game hosting "
+           "a game, join that game instead, or close it and create yours again.";
 }
 
 } // namespace
@@ -29,7 +38,13 @@ void ConnectDialogClosed(Game& game) {
 void CreateNetworkGame(Game& game) {
     SetMode(game.world, true);
     game.wndNetwork->Hide();
-    StartGame(game); // the startup window stays behind the full-screen game window
+    try {
+        StartGame(game); // the startup window stays behind the full-screen game window
+    } catch (const AddressInUseError& taken) {
+        // Another copy of the game hosting on this computer is no reason to end the program.
+        game.boxes->Ok(PortTakenText(taken.port));
+        LeaveToStartup(game);
+    }
 }
 
 void JoinNetworkGame(Game& game) {

@@ -12,7 +12,8 @@ void OpenNetworkDialog(Game& game);
 void NetworkDialogClosed(Game& game);
 void ConnectDialogClosed(Game& game);
 
-// "Create network game": this side hosts and waits for its guest.
+// "Create network game": this side hosts and waits for its guest. When another program holds the
+// link's port, the player is told so and is back at the startup window.
 void CreateNetworkGame(Game& game);
 // "Join existing network game": ask for the host's address.
 void JoinNetworkGame(Game& game);

@@ -1,5 +1,7 @@
 #include "NumberText.h"
 
+#include "GameError.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -80,5 +82,8 @@ double TextToNumber(const std::string& text, size_t from) {
             end = expEnd;
     }
     const double value = std::strtod(compact.substr(0, end).c_str(), nullptr);
-    return std::isfinite(value) ? value : 0;
+    // 400 digits are as much beyond the game's numbers as 1E400: neither may pass for another.
+    if (!std::isfinite(value))
+        throw OverflowError();
+    return value;
 }

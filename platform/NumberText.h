@@ -14,5 +14,6 @@ inline std::string NumberToText(int value) {
 }
 
 // Skips blanks, tabs and line feeds wherever they stand and reads the leading decimal number up
-// to the first character that cannot continue it; text without a number gives 0.
+// to the first character that cannot continue it; text without a number gives 0. A number beyond
+// the range of a double, in digits or by its exponent, raises OverflowError.
 double TextToNumber(const std::string& text, size_t from = 0);

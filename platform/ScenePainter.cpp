@@ -71,11 +71,27 @@ const QPixmap& PictureCache::Natural(const QString& source) {
     return At(source, QSize());
 }
 
+namespace {
+
+// Beyond every screen, and small enough that a box's far side stays in range.
+constexpr int FarthestPixel = 1 << 24;
+
+// Twips in whole pixels. A place far off the screen stays off it on its own side instead of
+// wrapping round into view; one that is no number at all lies off to the top left.
+int ToPixels(float twips, double twipsPerPixel) {
+    const double pixels = twips / twipsPerPixel;
+    if (!(pixels > -FarthestPixel))
+        return -FarthestPixel;
+    if (pixels > FarthestPixel)
+        return FarthestPixel;
+    return static_cast<int>(std::lround(pixels));
+}
+
+} // namespace
+
 QRect PixelBox(const Sprite& s, double twipsPerPixel) {
-    return QRect(static_cast<int>(std::lround(s.Left / twipsPerPixel)),
-                 static_cast<int>(std::lround(s.Top / twipsPerPixel)),
-                 static_cast<int>(std::lround(s.Width / twipsPerPixel)),
-                 static_cast<int>(std::lround(s.Height / twipsPerPixel)));
+    return QRect(ToPixels(s.Left, twipsPerPixel), ToPixels(s.Top, twipsPerPixel),
+                 ToPixels(s.Width, twipsPerPixel), ToPixels(s.Height, twipsPerPixel));
 }
 
 void PaintScene(QPainter& painter, const Scene& scene, PictureCache& pictures, double twipsPerPixel,

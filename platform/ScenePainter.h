@@ -24,7 +24,8 @@ private:
     std::unordered_map<QString, QPixmap> pixmaps_; // nodes stay put: references stay valid
 };
 
-// Where a sprite lands on the screen, in whole pixels, so it stays crisp while it moves.
+// Where a sprite lands on the screen, in whole pixels, so it stays crisp while it moves. A sprite
+// placed far off the screen lands far off it, on the same side.
 QRect PixelBox(const Sprite& sprite, double twipsPerPixel);
 
 // Paints every visible loaded sprite of a scene that reaches into `area`, back to front,

@@ -41,7 +41,11 @@ void FailNoPendingRequest(int requestId) {
                         std::to_string(requestId));
 }
 
+AddressInUseError::AddressInUseError(int port)
+    : PlatformError("Address in use (" + std::to_string(AddressInUse) + "): port " +
+                    std::to_string(port) + " is already taken"),
+      port(port) {}
+
 void FailAddressInUse(int port) {
-    throw PlatformError("Address in use (" + std::to_string(AddressInUse) + "): port " +
-                        std::to_string(port) + " is already taken");
+    throw AddressInUseError(port);
 }

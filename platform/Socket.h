@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GameError.h"
+
 #include <string>
 
 // Where a stream socket stands. A socket connects, listens or accepts only when closed.
@@ -26,6 +28,14 @@ public:
     // Closes the socket; it may connect or accept again afterwards.
     virtual void Close() = 0;
     virtual SocketState State() const = 0;
+};
+
+// Listening on a port that another program holds. No misuse of the socket: another copy of the
+// game hosting on the same computer is an everyday situation, and the caller may tell the player.
+class AddressInUseError : public PlatformError {
+public:
+    explicit AddressInUseError(int port);
+    const int port;
 };
 
 // The refusals every socket makes, in the same words, so that a socket and its stand-in in the

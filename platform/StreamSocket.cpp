@@ -32,6 +32,8 @@ int ClassicErrorNumber(QAbstractSocket::SocketError error, bool wasConnected) {
         return AccessDenied;
     case QAbstractSocket::SocketResourceError:
         return NoBufferSpace;
+    case QAbstractSocket::RemoteHostClosedError:
+        return ConnectionReset;
     case QAbstractSocket::NetworkError:
         return wasConnected ? ConnectionReset : HostUnreachable;
     default:
@@ -187,11 +189,15 @@ void StreamSocket::Impl::OnConnected() {
     Deliver([this] { emit owner.connected(); });
 }
 
+// A peer that leaves breaks the connection, whether it reset it or closed it: Qt reports both
+// alike. What the peer sent before it left is handed over first.
 void StreamSocket::Impl::OnError(QAbstractSocket::SocketError error) {
     connectTimer.stop();
-    // A peer that hangs up is the normal end of a conversation, not an error.
+    const unsigned before = generation;
     if (error == QAbstractSocket::RemoteHostClosedError)
-        return;
+        OnReadyRead();
+    if (generation != before)
+        return; // the data's handler closed the connection
     const int number = ClassicErrorNumber(error, established);
     const QString description = socket->errorString();
     Deliver([this, number, description] { emit owner.errorOccurred(number, description); });

@@ -36,7 +36,8 @@ private:
 
 // A TCP stream socket over QTcpSocket / QTcpServer. Events arrive on the UI thread as signals;
 // the cut of received bytes into dataArrival events is arbitrary. A listener keeps listening after
-// it has handed a request to Accept. A peer that closes the connection raises no event.
+// it has handed a request to Accept. A peer that leaves, by closing the connection or resetting
+// it, raises the error event after the last of its bytes.
 class StreamSocket : public QObject, public Socket {
     Q_OBJECT
 public:

@@ -9,6 +9,16 @@ bool StartsWith(const std::string& text, const std::string& key) {
     return text.compare(0, key.size(), key) == 0;
 }
 
+// The build number that starts at `from` is newer than ours. A number too large to hold names no
+// build: it asks nothing.
+bool IsNewerBuild(const Game& game, const std::string& chunk, size_t from) {
+    try {
+        return TextToNumber(chunk, from) > game.world.BuildNumber;
+    } catch (const OverflowError&) {
+        return false;
+    }
+}
+
 // The line of `chunk` from `from` to its line feed at `end`. A build number may run on past the
 // line into the rest of the chunk.
 void ReadNewsLine(Game& game, const std::string& chunk, size_t from, size_t end,
@@ -17,11 +27,9 @@ void ReadNewsLine(Game& game, const std::string& chunk, size_t from, size_t end,
     const std::string line = chunk.substr(from, end + 1 - from);
     if (StartsWith(line, "build.file:"))
         location = line.substr(11);
-    if (StartsWith(line, "build.major:")) {
-        const double newest = TextToNumber(chunk, from + 12);
-        if (newest > game.world.BuildNumber && game.boxes->YesNo(NewerBuildQuestion))
-            game.browser->Open(DownloadAddress(location));
-    }
+    if (StartsWith(line, "build.major:") && IsNewerBuild(game, chunk, from + 12) &&
+        game.boxes->YesNo(NewerBuildQuestion))
+        game.browser->Open(DownloadAddress(location));
     if (StartsWith(line, "news.title:"))
         startup.SetNewsText(NewsHeading);
     if (StartsWith(line, "news.text:")) {

@@ -94,6 +94,38 @@ private slots:
         QVERIFY2(partial > steps / 2,
                  qPrintable(QString("%1 of %2 partial").arg(partial).arg(steps)));
     }
+
+    // The peer's position lines may put its ship anywhere a number reaches: far off, it stays
+    // off the screen on its own side instead of wrapping round into view.
+    void farOffShipsStayOffTheScreen_data() {
+        QTest::addColumn<float>("left");
+        QTest::addColumn<float>("top");
+        QTest::newRow("far right") << 64424513536.f << 200.f;
+        QTest::newRow("far left") << -64424513536.f << 200.f;
+        QTest::newRow("far below") << 3000.f << 64424513536.f;
+        QTest::newRow("near the largest single") << 1e38f << 200.f;
+    }
+    void farOffShipsStayOffTheScreen() {
+        QFETCH(float, left);
+        QFETCH(float, top);
+        TestGame t;
+        t.Begin(0.5);
+        PictureCache pictures;
+        SceneDamage damage;
+        const QSize size(640, 480);
+        const QImage without = WholeFrame(t.world, pictures, size);
+        damage.Since(t.world.sprites.scene, TwipsPerPixel, QRect(QPoint(), size));
+        Sprite& peer = t.world.sprites.Unit(1);
+        peer.Visible = true;
+        peer.Left = left;
+        peer.Top = top;
+        QVERIFY(
+            damage.Since(t.world.sprites.scene, TwipsPerPixel, QRect(QPoint(), size)).isEmpty());
+        QCOMPARE(WholeFrame(t.world, pictures, size), without);
+        peer.Left = 3000;
+        peer.Top = 200;
+        QVERIFY(WholeFrame(t.world, pictures, size) != without); // on the screen, it shows
+    }
 };
 
 QTEST_MAIN(RepaintTest)

@@ -132,6 +132,27 @@ private slots:
         }
     }
 
+    // However it is written, a number the game cannot hold drops its line, as 1e39 for a position
+    // does; the next line acts.
+    void numbersTheGameCannotHoldDropTheirLine_data() {
+        QTest::addColumn<QByteArray>("line");
+        const QByteArray nines(400, '9');
+        QTest::newRow("a position of 400 digits") << "FRIEND  " + nines + "\r";
+        QTest::newRow("a position past any exponent") << QByteArray("FRIEND -1e400\r");
+        QTest::newRow("a laser at 400 digits") << "PL_LSR  " + nines + "\r";
+        QTest::newRow("an enemy at 400 digits") << "CREATE  1, " + nines + "# 1\r";
+    }
+    void numbersTheGameCannotHoldDropTheirLine() {
+        QFETCH(QByteArray, line);
+        Linked guest(false);
+        guest.Receive(line.toStdString());
+        QCOMPARE(guest.PeerShip().Left, 7200.f);
+        QCOMPARE(int(guest.world.main.LaserSlot), 0);
+        QCOMPARE(int(guest.world.SpawnCount), 0);
+        guest.Receive("FRIEND  300\r");
+        QCOMPARE(guest.PeerShip().Left, 300.f);
+    }
+
     void startAndPositionInOneArrivalBothAct() {
         TestGame t;
         t.world.Mode = GameMode{false, true, false};
@@ -179,6 +200,27 @@ private slots:
         QCOMPARE(guest.PeerShip().Left, 300.f);
         guest.Receive(std::string(1000, 'x'));
         QCOMPARE(guest.world.link.heldBack.size(), size_t(1000));
+    }
+
+    // Once an overlong line was dropped, its tail up to the line end is no line of its own,
+    // wherever the network cuts it; the line after it acts.
+    void tailOfAnOverlongLineDoesNotAct_data() {
+        QTest::addColumn<int>("cut");
+        QTest::newRow("tail in the next arrival") << 0;
+        QTest::newRow("cut inside the tail") << 2;
+        QTest::newRow("cut after the tail's line end") << 5;
+    }
+    void tailOfAnOverlongLineDoesNotAct() {
+        QFETCH(int, cut);
+        Linked guest(false);
+        guest.random.otherwise = 0.5; // a death's cry roll
+        const std::string tail = "DIED\r";
+        guest.Receive(std::string(MaxHeldBackText + 1, 'X') + tail.substr(0, size_t(cut)));
+        guest.Receive(tail.substr(size_t(cut)));
+        QCOMPARE(int(guest.world.Players(1).lives), 5);
+        QVERIFY(guest.world.Players(1).alive);
+        guest.Receive("DIED\r");
+        QCOMPARE(int(guest.world.Players(1).lives), 4);
     }
 
     void guestCreatesTheHostsEnemiesInItsOwnSlots() {
@@ -243,6 +285,23 @@ private slots:
                      CreateMessage(host.world.SpawnTable(1).kind, spawnX, 1)}));
     }
 
+    // Only this side's own events travel: a line from the peer, its shots and deaths among them,
+    // is never told back, or two peers would echo it for ever.
+    void receivedLinesAreNotToldBack_data() {
+        QTest::addColumn<bool>("host");
+        QTest::newRow("host") << true;
+        QTest::newRow("guest") << false;
+    }
+    void receivedLinesAreNotToldBack() {
+        QFETCH(bool, host);
+        Linked side(host);
+        side.random.otherwise = 0.5; // a death's cry roll
+        side.Receive("FRIEND  100\rPL_LSR  200\rCREATE  1, 900# 1\rEN_LSR  1\rDIED\rSTART\r");
+        QCOMPARE(int(side.world.main.LaserSlot), 1); // the lines acted
+        QCOMPARE(int(side.world.Players(1).lives), 4);
+        QVERIFY(side.sckNet.sent.empty());
+    }
+
     void hostsEnemyShotsAreAnnounced() {
         Linked host(true);
         host.world.SpawnCount = 1;
@@ -272,7 +331,15 @@ private slots:
         QVERIFY(guest.sckNet.sent.empty());
     }
 
+    // A death is told in every mode: a connected peer hears it, and where no link is up the
+    // failed send is ignored.
     void deathIsToldInEveryModeAndItsFailureIgnored() {
+        Linked guest(false);
+        guest.random.otherwise = 0.5; // a death's cry roll
+        KillPlayer(guest.game, 0);
+        QCOMPARE(guest.world.Players(0).lives, int16_t(4));
+        QCOMPARE(guest.sckNet.sent, std::vector<std::string>{"DIED\r"});
+
         TestGame t;
         t.Begin(0.5);
         t.random.script = {0.5};
@@ -295,6 +362,7 @@ private slots:
         QFETCH(bool, secondAsHost);
         Linked first(firstAsHost);
         first.world.link.heldBack = "FRIEND  12";
+        first.world.link.droppingLine = true;
         KeyDown(first.game, KeyEscape);
         first.world.Mode = GameMode{false, true, secondAsHost};
         first.game.typedAddress = "host";
@@ -305,6 +373,7 @@ private slots:
         QCOMPARE(first.sckNet.State(),
                  secondAsHost ? SocketState::Closed : SocketState::Connecting);
         QVERIFY(first.world.link.heldBack.empty());
+        QVERIFY(!first.world.link.droppingLine); // the new link's first line acts
     }
 };
 

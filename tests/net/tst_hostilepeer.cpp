@@ -136,7 +136,7 @@ private slots:
         peer.write("FRIEND  888\r");
         QTRY_COMPARE_WITH_TIMEOUT(host.world.sprites.Unit(1).Left, 888.f, WaitMs);
 
-        // The peer vanishes in the middle of a line: the game plays on.
+        // The peer vanishes in the middle of a line: the game tells the player and plays on.
         peer.write("FRIEND  99");
         peer.flush();
         peer.abort();
@@ -144,6 +144,7 @@ private slots:
         QTest::qWait(300);
         QVERIFY(clock.ticks > ticksBefore + 3);
         QCOMPARE(host.world.sprites.Unit(1).Left, 888.f);
+        QCOMPARE(host.wndNetError.shown, 1);
 
         const long residentAfter = ResidentKiB();
         qInfo("resident memory: %ld KiB before the flood, %ld KiB after everything", residentBefore,

@@ -2,14 +2,17 @@
 // their game windows' sockets.
 
 #include "Fakes.h"
+#include "PeerLeaving.h"
 #include "core/Combat.h"
 #include "core/Input.h"
 #include "core/WndMain.h"
 #include "net/GameLink.h"
+#include "net/NetworkSetup.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
+#include <memory>
 
 namespace {
 
@@ -30,7 +33,8 @@ Game& OnPort(Game& game, int port) {
 struct Side : TestGame {
     WndMain window;
 
-    Side(int port, bool host, const std::string& address = {}) : window(OnPort(game, port), guard) {
+    Side(int port, bool host, const std::string& address = {}, bool start = true)
+        : window(OnPort(game, port), guard) {
         game.wndMain = &window;
         game.MainAutomation = &window.MainAutomation();
         game.sckNet = &window.sckNet();
@@ -38,9 +42,30 @@ struct Side : TestGame {
         world.Mode = GameMode{false, true, host};
         game.typedAddress = address;
         random.otherwise = 0.5; // every draw of play, spawn tables included
-        guard.Run([this] { StartGame(game); });
+        if (start)
+            guard.Run([this] { StartGame(game); });
     }
     bool Playing() const { return window.isVisible() && game.MainAutomation->Enabled(); }
+};
+
+// A peer that speaks the link's lines over a plain socket: it joins a host, or hosts a guest.
+struct RawPeer {
+    QTcpServer listener;
+    std::unique_ptr<QTcpSocket> socket;
+
+    bool Join(int port) {
+        socket = std::make_unique<QTcpSocket>();
+        socket->connectToHost("127.0.0.1", static_cast<quint16>(port));
+        return socket->waitForConnected(WaitMs);
+    }
+    // Accepts the guest and starts its game.
+    bool Host() {
+        if (!QTest::qWaitFor([this] { return listener.hasPendingConnections(); }, WaitMs))
+            return false;
+        socket.reset(listener.nextPendingConnection());
+        socket->setParent(nullptr);
+        return socket->write("START\r") > 0;
+    }
 };
 
 } // namespace
@@ -106,6 +131,89 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(intruder.state(), QAbstractSocket::UnconnectedState, WaitMs);
         MouseMove(guest.game, 9000);
         QTRY_COMPARE_WITH_TIMEOUT(host.world.sprites.Unit(1).Left, 8550.f, WaitMs);
+    }
+
+    // A peer that quits, crashes or loses its cable breaks the link: the notice shows on host
+    // and guest alike, what the peer said before it left still acts, and play goes on.
+    void peerThatLeavesBringsTheNotice_data() {
+        QTest::addColumn<bool>("host");
+        QTest::addColumn<Leaving>("how");
+        QTest::newRow("host, the guest closes") << true << Leaving::Closes;
+        QTest::newRow("host, the guest resets") << true << Leaving::Resets;
+        QTest::newRow("guest, the host closes") << false << Leaving::Closes;
+        QTest::newRow("guest, the host resets") << false << Leaving::Resets;
+    }
+    void peerThatLeavesBringsTheNotice() {
+        QFETCH(bool, host);
+        QFETCH(Leaving, how);
+        RawPeer peer;
+        QVERIFY(peer.listener.listen(QHostAddress::LocalHost, 0));
+        const int port = host ? FreePort() : peer.listener.serverPort();
+        Side side(port, host, "127.0.0.1");
+        QVERIFY(host ? peer.Join(port) : peer.Host());
+        QTRY_VERIFY_WITH_TIMEOUT(side.Playing(), WaitMs);
+        if (how == Leaving::Closes) {
+            peer.socket->write("FRIEND  1234\r");
+            QVERIFY(peer.socket->waitForBytesWritten(WaitMs));
+        }
+
+        Leave(*peer.socket, how);
+
+        QTRY_COMPARE_WITH_TIMEOUT(side.wndNetError.shown, 1, WaitMs);
+        if (how == Leaving::Closes)
+            QCOMPARE(side.world.sprites.Unit(1).Left, 1234.f);
+        QCOMPARE(side.game.sckNet->State(), SocketState::Closed);
+        QVERIFY(side.Playing());
+        QCOMPARE(side.game.sckServ->State(), host ? SocketState::Listening : SocketState::Closed);
+        QVERIFY(side.boxes.shown.empty());
+    }
+
+    // Two games: when one player quits the program, the other is told within a second.
+    void quittingOneGameShowsTheNoticeOnTheOther_data() {
+        QTest::addColumn<bool>("hostQuits");
+        QTest::newRow("the host quits") << true;
+        QTest::newRow("the guest quits") << false;
+    }
+    void quittingOneGameShowsTheNoticeOnTheOther() {
+        QFETCH(bool, hostQuits);
+        const int port = FreePort();
+        auto host = std::make_unique<Side>(port, true);
+        auto guest = std::make_unique<Side>(port, false, "127.0.0.1");
+        QTRY_VERIFY_WITH_TIMEOUT(host->Playing() && guest->Playing(), WaitMs);
+        Side& stays = hostQuits ? *guest : *host;
+        (hostQuits ? host : guest).reset();
+        QTRY_COMPARE_WITH_TIMEOUT(stays.wndNetError.shown, 1, 1000);
+        QVERIFY(stays.Playing());
+    }
+
+    // Another program, another copy of the game say, holds the link's port: the player is told in
+    // plain words and is back at the title window, usable; the program goes on.
+    void takenPortIsToldAndTheTitleWindowComesBack() {
+        auto otherProgram = std::make_unique<QTcpServer>();
+        QVERIFY(otherProgram->listen(QHostAddress::Any, 0));
+        const int port = otherProgram->serverPort();
+        Side side(port, true, {}, false);
+        side.wndStartup.visible = true;
+        side.wndStartup.enabled = false; // as a network dialog opened again leaves it
+
+        side.guard.Run([&] { CreateNetworkGame(side.game); });
+
+        QCOMPARE(side.program.endedWith, -1);
+        QCOMPARE(side.boxes.shown.size(), size_t(1));
+        const QString told = QString::fromStdString(side.boxes.shown[0]);
+        QVERIFY2(told.contains(QString("port %1").arg(port)), qPrintable(told));
+        QVERIFY2(!told.contains("10048"), qPrintable(told));
+        QVERIFY(side.wndStartup.visible && side.wndStartup.enabled);
+        QVERIFY(!side.window.isVisible());
+        QVERIFY(!side.game.MainAutomation->Enabled());
+        QCOMPARE(side.game.sckServ->State(), SocketState::Closed);
+        QCOMPARE(side.wndNetError.shown, 0);
+
+        // Once the port is free, the next try hosts.
+        otherProgram.reset();
+        side.guard.Run([&] { CreateNetworkGame(side.game); });
+        QCOMPARE(side.game.sckServ->State(), SocketState::Listening);
+        QVERIFY(side.window.isVisible());
     }
 
     void guestWhoseHostIsNotThereSeesTheNotice() {

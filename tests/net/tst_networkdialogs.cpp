@@ -138,7 +138,8 @@ private slots:
         WndNetwork network(t.game, t.guard);
         QVERIFY(network.Show());
         network.Hide();
-        QVERIFY(!network.Show()); // hidden, not unloaded
+        QVERIFY(!network.Show());     // hidden, not unloaded
+        t.wndStartup.enabled = false; // as the menu item left it
         network.close();
         QVERIFY(t.wndStartup.enabled);
         QVERIFY(network.Show());

@@ -81,11 +81,26 @@ private slots:
         QTest::newRow("lone sign") << "-" << 0.0;
         QTest::newRow("exponent") << "1E3z" << 1000.0;
         QTest::newRow("dangling exponent") << "12E" << 12.0;
+        QTest::newRow("near the largest number") << "1.7e308" << 1.7e308;
+        QTest::newRow("too small to tell from 0") << "1e-400" << 0.0;
     }
     void textToNumber() {
         QFETCH(QString, text);
         QFETCH(double, expected);
         QCOMPARE(TextToNumber(text.toStdString()), expected);
+    }
+
+    // A number beyond every value the game can hold overflows, however it is written.
+    void textBeyondAnyNumberOverflows_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("400 digits") << QString(400, '9');
+        QTest::newRow("400 digits, negative") << "-" + QString(400, '9');
+        QTest::newRow("exponent") << "1e400";
+        QTest::newRow("digits and exponent") << "999e306";
+    }
+    void textBeyondAnyNumberOverflows() {
+        QFETCH(QString, text);
+        QVERIFY_THROWS_EXCEPTION(OverflowError, TextToNumber(text.toStdString()));
     }
 };
 

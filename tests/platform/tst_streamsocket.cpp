@@ -1,6 +1,7 @@
 // The TCP stream socket, for real on the loopback interface.
 
 #include "Fakes.h"
+#include "PeerLeaving.h"
 #include "platform/GameError.h"
 #include "platform/StreamSocket.h"
 
@@ -81,6 +82,8 @@ struct SocketRig {
     virtual bool AnnounceRequest() = 0;
     // A second socket listens on the listener's port.
     virtual void ListenOnTheSamePort() = 0;
+    // Once linked, the client closes its end, and the accepter has heard of it.
+    virtual bool ClientLeaves() = 0;
     int requestId = 0;
 };
 
@@ -137,6 +140,12 @@ struct RealSockets : SocketRig {
         ConnectionRequests others;
         StreamSocket(others, listener.ListeningPort()).Listen();
     }
+
+    bool ClientLeaves() override {
+        QSignalSpy errors(&accepter, &StreamSocket::errorOccurred);
+        client.Close();
+        return QTest::qWaitFor([&] { return errors.count() == 1; }, kWaitMs);
+    }
 };
 
 struct FakeSockets : SocketRig {
@@ -170,6 +179,11 @@ struct FakeSockets : SocketRig {
         client.Connect(host, ListenerPort);
     }
     void ListenOnTheSamePort() override { FakeSocket(network, ListenerPort).Listen(); }
+    bool ClientLeaves() override {
+        client.Close();
+        accepter.Refuse();
+        return true;
+    }
 };
 
 std::unique_ptr<SocketRig> MakeRig(bool real) {
@@ -199,6 +213,8 @@ const std::vector<SocketCase>& SocketCases() {
         {"send after closing",
          [](SocketRig& s) { return s.LinkUp() && (s.Client().Close(), true); },
          [](SocketRig& s) { s.Client().SendData("hi"); }, "not connected"},
+        {"send after the peer left", [](SocketRig& s) { return s.LinkUp() && s.ClientLeaves(); },
+         [](SocketRig& s) { s.Accepter().SendData("hi"); }, "not connected"},
         {"send from a listener", [](SocketRig& s) { return s.Listener().Listen(), true; },
          [](SocketRig& s) { s.Listener().SendData("hi"); }, "not connected"},
         {"listen on a port in use", [](SocketRig& s) { return s.Listener().Listen(), true; },
@@ -228,6 +244,9 @@ const std::vector<SocketCase>& SocketCases() {
         {"connect again after closing",
          [](SocketRig& s) { return s.LinkUp() && (s.Client().Close(), true); },
          [](SocketRig& s) { s.Client().Connect(kLoopback, s.Port()); }, nullptr},
+        {"accept again after the peer left",
+         [](SocketRig& s) { return s.LinkUp() && s.ClientLeaves() && s.AnnounceRequest(); },
+         [](SocketRig& s) { s.Accepter().Accept(s.requestId); }, nullptr},
         {"listen again after closing",
          [](SocketRig& s) { return s.Listener().Listen(), s.Listener().Close(), true; },
          [](SocketRig& s) { s.Listener().Listen(); }, nullptr},
@@ -252,6 +271,8 @@ private slots:
     void socketAndFakeAgreeOnTheStates();
     void waitingRequestKeepsItsBytesUntilAccepted();
     void closeDeliversPendingBytesAndClientReconnects();
+    void peerThatLeavesRaisesTheErrorEvent_data();
+    void peerThatLeavesRaisesTheErrorEvent();
     void closedListenerRefusesAndListensAgain();
 };
 
@@ -416,23 +437,55 @@ void TestStreamSocket::closeDeliversPendingBytesAndClientReconnects() {
     RealSockets s;
     QVERIFY(s.LinkUp());
     auto atAccepter = Collect(s.accepter);
+    qsizetype receivedAtTheError = -1;
     QSignalSpy accepterErrors(&s.accepter, &StreamSocket::errorOccurred);
+    QObject::connect(&s.accepter, &StreamSocket::errorOccurred, &s.accepter,
+                     [&] { receivedAtTheError = atAccepter->size(); });
     const QByteArray farewell = Payload(10, 4096);
 
     s.client.SendData(farewell.toStdString());
     s.client.Close();
 
-    QTRY_COMPARE_WITH_TIMEOUT(atAccepter->size(), farewell.size(), kWaitMs);
+    // The accepting side hears of the hang-up as the link's end, after every byte.
+    QTRY_COMPARE_WITH_TIMEOUT(accepterErrors.count(), 1, kWaitMs);
+    QCOMPARE(accepterErrors.at(0).at(0).toInt(), 10054);
+    QCOMPARE(receivedAtTheError, farewell.size());
     QCOMPARE(*atAccepter, farewell);
-    // The accepting side notices the hang-up, which is no error.
-    QTRY_VERIFY_WITH_TIMEOUT(!CanSend(s.accepter), kWaitMs);
-    QCOMPARE(accepterErrors.count(), 0);
+    QVERIFY(!CanSend(s.accepter));
 
     s.accepter.Close();
     QVERIFY(s.LinkUp());
     auto atClient = Collect(s.client);
     s.accepter.SendData("again");
     QTRY_COMPARE_WITH_TIMEOUT(*atClient, QByteArray("again"), kWaitMs);
+}
+
+// A raw peer that resets the connection, or closes it, breaks the link of the socket that
+// connected to it, whichever way it leaves.
+void TestStreamSocket::peerThatLeavesRaisesTheErrorEvent_data() {
+    QTest::addColumn<Leaving>("how");
+    QTest::newRow("the peer closes") << Leaving::Closes;
+    QTest::newRow("the peer resets") << Leaving::Resets;
+}
+
+void TestStreamSocket::peerThatLeavesRaisesTheErrorEvent() {
+    QFETCH(Leaving, how);
+    QTcpServer peerListener;
+    QVERIFY(peerListener.listen(QHostAddress::LocalHost, 0));
+    ConnectionRequests requests;
+    StreamSocket client(requests);
+    QSignalSpy connected(&client, &StreamSocket::connected);
+    QSignalSpy errors(&client, &StreamSocket::errorOccurred);
+    client.Connect(kLoopback, peerListener.serverPort());
+    QTRY_VERIFY_WITH_TIMEOUT(connected.count() == 1 && peerListener.hasPendingConnections(),
+                             kWaitMs);
+    std::unique_ptr<QTcpSocket> peer(peerListener.nextPendingConnection());
+
+    Leave(*peer, how);
+
+    QTRY_COMPARE_WITH_TIMEOUT(errors.count(), 1, kWaitMs);
+    QCOMPARE(errors.at(0).at(0).toInt(), 10054);
+    QCOMPARE(client.State(), SocketState::Closed);
 }
 
 void TestStreamSocket::closedListenerRefusesAndListensAgain() {

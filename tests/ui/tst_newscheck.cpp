@@ -90,6 +90,10 @@ private slots:
         QTest::newRow("digits on the next line belong to the number")
             << QStringList{"build.major: 1\n1\n"} << QList<bool>{false} << 1 << QStringList{} << ""
             << false;
+        QTest::newRow("a build number too large to hold asks nothing")
+            << QStringList{"build.major: " + QString(400, '9') + "\nnews.text:Hi\n"}
+            << QList<bool>{} << 0 << QStringList{} << "Hi\n"
+            << true;
         QTest::newRow("a line cut by the network counts once")
             << QStringList{"news.text:Hel", "lo\nnews.te", "xt:World\n"} << QList<bool>{} << 0
             << QStringList{} << "Hello\nWorld\n"
