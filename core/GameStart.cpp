@@ -17,6 +17,7 @@ namespace {
 void PlaceGuestShips(Game& game) {
     game.world.EnemiesFire = true;
     game.sckNet->Connect(game.typedAddress, game.linkPort);
+    game.wndMain->SetWaitingLine(GuestConnectingLine(game.typedAddress));
     PlaceNetworkShips(game);
 }
 
@@ -33,6 +34,7 @@ void HostWaitsForGuest(Game& game) {
     world.EnemiesFire = true;
     BuildSpawnTable(world, *game.random);
     game.sckServ->Listen();
+    game.wndMain->SetWaitingLine(HostWaitingLine(game.linkPort));
 }
 
 } // namespace
@@ -43,7 +45,8 @@ void StartGame(Game& game) {
     const bool guest = mode.networkGame && !mode.isHost;
 
     CloseLink(game);          // an earlier network game's link and listener, if any
-    game.wndNetError->Hide(); // and its notice, which a new game does not inherit
+    game.wndNetError->Hide(); // and its notice and waiting line, which a new game does not inherit
+    game.wndMain->SetWaitingLine("");
     game.random->ReseedFromTime();
     world.main.vbPi = 3.14159265358979;
     game.wndMain->Show();

@@ -17,6 +17,8 @@ public:
     virtual void CoverScreen() = 0;
     // Its height in twips: enemies below it are not yet in view.
     virtual float Height() const = 0;
+    // One quiet line while a network game waits for its peer; empty, none.
+    virtual void SetWaitingLine(const std::string& line) = 0;
 };
 
 class StartupView {

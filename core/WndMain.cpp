@@ -54,6 +54,7 @@ WndMain::WndMain(Game& game, HandlerGuard& guard)
     awayCheck_.setSingleShot(true);
     awayCheck_.setInterval(0);
     connect(&awayCheck_, &QTimer::timeout, this, [this] { PauseIfLeft(); });
+    BuildWaitingLine();
     AskFullScreen(*this);
     KeepOutOfTaskbar(*this);
     ConnectGameLink();
@@ -69,6 +70,26 @@ void WndMain::ConnectGameLink() {
     });
     connect(&sckNet_, &StreamSocket::errorOccurred, this,
             [this] { guard_.Run([&] { LinkFailed(game_); }); });
+}
+
+// Pale blue on the night sky, as the ships' glow, below the middle of the screen: the ships keep
+// the top, and the link's notice takes the middle if the peer never comes.
+void WndMain::BuildWaitingLine() {
+    waitingLine_ = new QLabel(this);
+    waitingLine_->setTextFormat(Qt::PlainText); // it may quote a typed address
+    waitingLine_->setAlignment(Qt::AlignCenter);
+    waitingLine_->setFont(LabelFont(14, true));
+    waitingLine_->setStyleSheet("color: rgb(150, 205, 255); background: transparent;");
+    waitingLine_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    waitingLine_->hide();
+}
+
+void WndMain::SetWaitingLine(const std::string& line) {
+    const QString text = QString::fromStdString(line);
+    const QFontMetrics metrics(waitingLine_->font());
+    waitingLine_->setText(metrics.elidedText(text, Qt::ElideMiddle, width() * 9 / 10));
+    waitingLine_->setGeometry(0, height() * 5 / 8, width(), metrics.height() * 2);
+    waitingLine_->setVisible(!line.empty());
 }
 
 void WndMain::Show() {

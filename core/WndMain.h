@@ -8,6 +8,7 @@
 #include "platform/ScenePainter.h"
 #include "platform/StreamSocket.h"
 
+#include <QLabel>
 #include <QTimer>
 #include <QWidget>
 
@@ -28,6 +29,8 @@ public:
     void SetEnabled(bool enabled) override;
     void CoverScreen() override;
     float Height() const override;
+    void SetWaitingLine(const std::string& line) override;
+    QString WaitingLine() const { return waitingLine_->isVisible() ? waitingLine_->text() : ""; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -40,6 +43,7 @@ protected:
 
 private:
     void PauseIfLeft();
+    void BuildWaitingLine();
     void MainAutomation_Timer();
     void ConnectGameLink();
     // True when something changed and a repaint was asked for.
@@ -56,7 +60,8 @@ private:
     // A disabled game window stays on the screen and keeps the keyboard, which it hands to the
     // interlude, but plays no input. (A disabled widget would disable the interlude inside it.)
     bool takesInput_ = true;
-    QTimer awayCheck_; // whether the player left the game, looked at after the desktop's events
+    QTimer awayCheck_;
+    QLabel* waitingLine_; // whether the player left the game, looked at after the desktop's events
     PaintStats paintStats_;
     // ORVANE_FULL_REPAINT set: every change repaints the whole window, for the benchmarks' sake.
     const bool wholeFrames_ = qEnvironmentVariableIsSet("ORVANE_FULL_REPAINT");

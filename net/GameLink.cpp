@@ -57,6 +57,7 @@ void ActOnLine(Game& game, const std::string& line) {
     if (StartsWith(line, "CREATE "))
         CreateEnemy(game, line);
     if (StartsWith(line, "START")) {
+        game.wndMain->SetWaitingLine("");
         game.MainAutomation->SetEnabled(true);
         game.world.sprites.Unit(1).Visible = true;
     }
@@ -106,6 +107,14 @@ std::string EnemyLaserMessage(int slot) {
     return "EN_LSR " + NumberToText(slot) + LineEnd;
 }
 
+std::string HostWaitingLine(int port) {
+    return "Waiting for a player to join on port " + std::to_string(port) + " \u2014 Esc to leave";
+}
+
+std::string GuestConnectingLine(const std::string& address) {
+    return "Connecting to " + address + "\u2026";
+}
+
 void TellPeer(Game& game, const std::string& message) {
     IgnoreFailure([&] { game.sckNet->SendData(message); });
 }
@@ -122,6 +131,7 @@ void AcceptGuest(Game& game, int requestId) {
         return;
     }
     game.sckNet->Accept(requestId);
+    game.wndMain->SetWaitingLine("");
     PlaceNetworkShips(game);
     TellPeer(game, StartMessage());
     game.MainAutomation->SetEnabled(true);
@@ -163,5 +173,6 @@ void ReceiveFromPeer(Game& game) {
 
 void LinkFailed(Game& game) {
     game.sckNet->Close();
+    game.wndMain->SetWaitingLine("");
     game.wndNetError->Create();
 }

@@ -20,6 +20,11 @@ std::string StartMessage();
 std::string DeathMessage();
 std::string EnemyLaserMessage(int slot);
 
+// The game window's quiet line while a network game waits: the host for its guest, the guest for
+// its connection to the host. It goes when the game starts or the link fails.
+std::string HostWaitingLine(int port);
+std::string GuestConnectingLine(const std::string& address);
+
 // Sends one message on sckNet. A send that fails (no link, or a broken one) is ignored: play goes
 // on, and the peer simply hears nothing more.
 void TellPeer(Game& game, const std::string& message);

@@ -83,9 +83,15 @@ private slots:
         QFETCH(QString, address);
         const int port = FreePort();
         Side host(port, true);
+        QCOMPARE(host.window.WaitingLine(), QString::fromStdString(HostWaitingLine(port)));
+        QVERIFY(host.window.WaitingLine().startsWith("Waiting for a player to join on port "));
         Side guest(port, false, address.toStdString());
+        QCOMPARE(guest.window.WaitingLine(), "Connecting to " + address + QChar(0x2026));
         QTRY_VERIFY_WITH_TIMEOUT(host.Playing() && guest.Playing(), WaitMs);
         QVERIFY(guest.world.sprites.Unit(1).Visible);
+        // The game has begun: neither side waits any more.
+        QCOMPARE(host.window.WaitingLine(), QString());
+        QCOMPARE(guest.window.WaitingLine(), QString());
 
         // The host's ship on the left quarter, the guest's on the right, on both screens.
         QCOMPARE(host.world.sprites.Unit(0).Left, 7200.f);
@@ -218,7 +224,9 @@ private slots:
 
     void guestWhoseHostIsNotThereSeesTheNotice() {
         Side guest(FreePort(), false, "127.0.0.1");
+        QVERIFY(!guest.window.WaitingLine().isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(guest.wndNetError.shown, 1, WaitMs);
+        QCOMPARE(guest.window.WaitingLine(), QString()); // the notice says it all now
         QCOMPARE(guest.game.sckNet->State(), SocketState::Closed);
         QVERIFY(guest.window.isVisible());
         QVERIFY(!guest.game.MainAutomation->Enabled()); // nothing moves

@@ -226,6 +226,8 @@ public:
     void SetEnabled(bool on) override { enabled = on; }
     void CoverScreen() override { coversScreen = true; }
     float Height() const override { return height; }
+    std::string waitingLine;
+    void SetWaitingLine(const std::string& line) override { waitingLine = line; }
 };
 
 class FakeStartup : public StartupView {
