@@ -8,6 +8,7 @@ Orvane::Orvane() {
     game_.random = &random_;
     game_.audio = &audio_;
     game_.program = &program_;
+    game_.files = &files_;
     game_.browser = &browser_;
 
     wndMain_ = std::make_unique<WndMain>(game_, guard_);

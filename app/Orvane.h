@@ -11,6 +11,7 @@
 #include "platform/QtAudioPlayer.h"
 #include "platform/QtDesktop.h"
 #include "platform/QtDialogs.h"
+#include "platform/QtFiles.h"
 #include "platform/QtScreen.h"
 #include "platform/SystemRandom.h"
 #include "ui/WndAbout.h"
@@ -37,6 +38,7 @@ private:
     QtAudioPlayer audio_;
     QtBrowser browser_;
     QtProgram program_;
+    QtFiles files_;
     HandlerGuard guard_{boxes_, program_};
     Game game_{world_};
     // Each window after the window it belongs to, so that it goes first when the program ends.

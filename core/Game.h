@@ -21,6 +21,7 @@ struct Game {
     Random* random = nullptr;
     AudioPlayer* audio = nullptr;
     Program* program = nullptr;
+    Files* files = nullptr;
 
     Timer* MainAutomation = nullptr; // the 50 ms game tick
     Socket* sckNet = nullptr;        // the game link

@@ -3,28 +3,21 @@
 #include "Fakes.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-// What every fuzz target shares for the life of its process: the application object Qt needs,
-// and a program folder holding the voice clips, so that each input only writes its own files.
+// What every fuzz target shares for the life of its process: the application object Qt needs.
+// Each input gets a fresh game, its program folder in memory.
 class FuzzFixture {
 public:
-    FuzzFixture() : app_(argc_, argv_) {
-        TestGame setup(folder_.path().toStdString());
-        setup.WriteClips(0);
-        setup.WriteGameFile(GameFileBytes({{}}));
-    }
-    std::string Folder() const { return folder_.path().toStdString(); }
+    FuzzFixture() : app_(argc_, argv_) {}
 
 private:
     int argc_ = 1;
     char name_[8] = "fuzzer";
     char* argv_[2] = {name_, nullptr};
     QCoreApplication app_;
-    QTemporaryDir folder_;
 };
 
 // The input read as a series of pieces: a length byte, then that many bytes.

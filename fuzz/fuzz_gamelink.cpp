@@ -8,7 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static FuzzFixture fixture;
     Pieces pieces(data, size);
-    TestGame t(fixture.Folder());
+    TestGame t;
     const bool host = pieces.Byte() & 1;
     t.world.Mode = GameMode{false, true, host};
     t.game.typedAddress = "host";

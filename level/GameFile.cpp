@@ -27,7 +27,7 @@ std::string GameFilePath(const Game& game) {
 void ReadGameFile(Game& game, const std::string& fileName) {
     GameFileHeader header;
     {
-        ByteFile file(ProgramPath(*game.program, "\\" + fileName));
+        ByteFile file(*game.files, ProgramPath(*game.program, "\\" + fileName));
         file.Seek(1);
         header.magic = file.ReadText(7);
         header.levelTableOffset = file.ReadInt32();
@@ -45,7 +45,7 @@ void ReadGameFile(Game& game, const std::string& fileName) {
 void ReadLevelInstructions(const Game& game, int level,
                            const std::function<void(const ScriptInstr&)>& onRecord) {
     std::unique_ptr<ByteFile> file;
-    IgnoreFailure([&] { file = std::make_unique<ByteFile>(GameFilePath(game)); });
+    IgnoreFailure([&] { file = std::make_unique<ByteFile>(*game.files, GameFilePath(game)); });
     if (!file)
         return; // every read of a file that is not open fails
     const long long entryPosition =

@@ -4,20 +4,7 @@
 
 #include <cstring>
 
-ByteFile::ByteFile(const std::string& path) : file_(QString::fromStdString(path)) {
-    if (!file_.exists() && file_.open(QIODevice::WriteOnly))
-        file_.close(); // the game creates a missing data file empty, then finds nothing in it
-    if (!file_.open(QIODevice::ReadOnly))
-        throw PlatformError("File not found: " + path);
-    size_ = file_.size(); // the file is read within one routine: its size stands meanwhile
-}
-
-long long FileLength(const std::string& path) {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly))
-        throw PlatformError("File not found: " + path);
-    return file.size();
-}
+ByteFile::ByteFile(Files& files, const std::string& path) : file_(files.Open(path)) {}
 
 void ByteFile::Seek(long long position) {
     if (position < 1)
@@ -26,11 +13,9 @@ void ByteFile::Seek(long long position) {
 }
 
 void ByteFile::ReadInto(unsigned char* buffer, int length) {
-    std::memset(buffer, 0, static_cast<size_t>(length));
-    if (offset_ < size_ && (file_.pos() == offset_ || file_.seek(offset_))) {
-        const qint64 got = file_.read(reinterpret_cast<char*>(buffer), length);
-        (void)got; // what lies past the end stays zero
-    }
+    std::memset(buffer, 0, static_cast<size_t>(length)); // what lies past the end stays zero
+    if (offset_ < file_->Size())
+        file_->ReadAt(offset_, buffer, length);
     offset_ += length;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 // What the game's rules need of the platform. Each port has a Qt implementation for the game and a
@@ -69,6 +70,29 @@ public:
     [[noreturn]] virtual void End(int exitCode) = 0;
     // End has been called: what is still on its way to the program is dropped.
     virtual bool Ended() const = 0;
+};
+
+// A file open for reading by position; it is closed when it goes.
+class OpenFile {
+public:
+    virtual ~OpenFile() = default;
+    // Its size when it was opened: a file is read within one routine, and its size stands
+    // meanwhile.
+    virtual long long Size() const = 0;
+    // Copies what the file holds from offset (0 is the first byte) into buffer, at most length
+    // bytes; what lies past its end is left as it was.
+    virtual void ReadAt(long long offset, unsigned char* buffer, int length) = 0;
+};
+
+// The files of the program folder: the data file and the voice clips.
+class Files {
+public:
+    virtual ~Files() = default;
+    // Opens a file to read; a missing one is created empty first, as the game's data-file reads
+    // do. Fails, naming the file, when it can be neither opened nor created (a folder, say).
+    virtual std::unique_ptr<OpenFile> Open(const std::string& path) = 0;
+    // The length in bytes of an existing file; a missing or unreadable one fails, naming it.
+    virtual long long Length(const std::string& path) = 0;
 };
 
 // The game names its files by relative paths with backslashes ("\sound\calls\1.wav"); this is the

@@ -46,7 +46,7 @@ void ReadForbiddenCodes(Game& game) {
                         std::to_string(header.forbiddenOffset) + "; positions start at 1.");
     TableFrom1<int32_t>& codes = game.world.sound.ForbiddenCodes;
     codes.Resize(static_cast<size_t>(header.forbiddenCount));
-    ByteFile file(GameFilePath(game));
+    ByteFile file(*game.files, GameFilePath(game));
     file.Seek(header.forbiddenOffset);
     for (int32_t i = 1; i <= header.forbiddenCount; ++i)
         codes(i) = file.ReadInt32();

@@ -64,16 +64,16 @@ void LoadSoundTable(Game& game) {
     else if (game.world.Level == 2)
         sound.Sounds(EverSeenLevel2).path.clear();
     for (int id = 1; id <= 62; ++id)
-        MeasureSound(sound.Sounds(id));
+        MeasureSound(*game.files, sound.Sounds(id));
     for (int id = 1; id <= 62; ++id)
         if (!sound.Sounds(id).path.empty())
             game.audio->Preload(sound.Sounds(id).path);
 }
 
-void MeasureSound(SoundRec& entry) {
+void MeasureSound(Files& files, SoundRec& entry) {
     if (entry.path.empty())
         return;
-    const double length = static_cast<double>(FileLength(entry.path));
+    const double length = static_cast<double>(files.Length(entry.path));
     entry.durationMs = std::floor(length / BytesPerSecond * 1000);
 }
 

@@ -29,7 +29,7 @@ inline int16_t ConversationLineId(int step, int option) {
 void LoadSoundTable(Game& game);
 
 // Int(length / 44100 x 1000) of the whole file; an entry without a path keeps its length.
-void MeasureSound(SoundRec& entry);
+void MeasureSound(Files& files, SoundRec& entry);
 
 // Plays a clip if the gate lets it through and takes the gate for the clip's length; true when
 // the request was accepted, even when the entry has no clip to play.

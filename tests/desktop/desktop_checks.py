@@ -135,6 +135,10 @@ class Desktop:
     def type(self, text):
         self.run(["xdotool", "type", "--delay", "30", text])
 
+    def park_pointer(self):
+        """Out of the middle, where a compositor draws it into what the checks look at."""
+        self.run(["xdotool", "mousemove", "3", str(HEIGHT - 3)])
+
     def click(self, x, y):
         self.run(["xdotool", "mousemove", str(x), str(y), "click", "1"])
         time.sleep(0.15)
@@ -150,10 +154,15 @@ class Desktop:
         """The platform's light grey of the interlude, the notice and the menu bar."""
         return all(channel >= 200 for channel in self.pixel(x, y))
 
-    def region(self, x, y, width, height):
+    def grab(self, x, y, width, height):
+        """The region's pixels, a row of bytes for each line of the screen."""
         data = subprocess.run(["import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}",
                                "-depth", "8", "rgb:-"], env=self.env, capture_output=True).stdout
-        return hashlib.sha1(data).hexdigest()
+        row = width * 3
+        return [data[at:at + row] for at in range(0, len(data), row)]
+
+    def region(self, *area):
+        return hashlib.sha1(b"".join(self.grab(*area))).hexdigest()
 
     def record_windows(self, name):
         """The window tree and a screenshot as a failed check left them, for the log."""
@@ -272,9 +281,15 @@ class Checks:
 
     def start_single_player(self):
         self.d.keys("alt+g", "n", "s")
+        self.d.park_pointer()
 
-    def centre_is_panel(self):
-        return self.d.looks_like_panel(WIDTH // 2, HEIGHT // 2)
+    # Points of the interlude and of the notice that their captions leave bare, each a few pixels
+    # above the panel's lower edge, in the middle of the screen.
+    def interlude_shows(self):
+        return self.d.looks_like_panel(WIDTH // 2, HEIGHT // 2 + 25)
+
+    def notice_shows(self):
+        return self.d.looks_like_panel(WIDTH // 2, HEIGHT // 2 + 15)
 
     def game_window_on_top(self):
         window = self.d.window("Arcade game")
@@ -292,7 +307,7 @@ class Checks:
             with Game(self.d, self.interlude_folder) as game:
                 self.title_is_up(game)
                 self.start_single_player()
-                wait_until(self.centre_is_panel, 10, f"run {run + 1}: the interlude shows")
+                wait_until(self.interlude_shows, 10, f"run {run + 1}: the interlude shows")
                 if not self.d.wayland:
                     self.game_window_on_top()
                 # A player still firing when the level ends, on the game and on the interlude.
@@ -329,7 +344,8 @@ class Checks:
             time.sleep(0.5)
             self.d.type("127.0.0.1")
             self.d.keys("KP_Enter")  # Enter in the address box connects; nobody listens
-            wait_until(self.centre_is_panel, 10, "the Network Error notice shows")
+            self.d.park_pointer()
+            wait_until(self.notice_shows, 10, "the Network Error notice shows")
             if not self.d.wayland:
                 self.game_window_on_top()
             self.d.keys("Escape")  # the game window kept the keys
@@ -339,21 +355,26 @@ class Checks:
     def about_box(self):
         with Game(self.d, self.endless_folder) as game:
             self.title_is_up(game)
-            # A compositor may place the box anywhere: look at all the screen below its panel.
+            self.d.park_pointer()
+            # A compositor may place the box anywhere: look at all the screen below its panel, and
+            # tell the box (over 300 lines high) from a menu that opens (a few dozen).
             screen = (0, 40, WIDTH, HEIGHT - 40)
-            backdrop = self.d.settled_region(*screen)
+            self.d.settled_region(*screen)
+            backdrop = self.d.grab(*screen)
+
+            def lines_changed():
+                return sum(a != b for a, b in zip(self.d.grab(*screen), backdrop))
+
             ways_out = ["Return", "KP_Enter", "Escape", "space"]
             if self.d.managed:
                 ways_out.append("alt+F4")
             for way in ways_out:
                 self.d.keys("alt+a", "g")  # the menus answer again after the last way out
-                wait_until(lambda: self.d.region(*screen) != backdrop, 5,
-                           f"the about box opens (before {way})")
+                wait_until(lambda: lines_changed() > 300, 5, f"the about box opens (before {way})")
                 if not self.d.wayland:
                     self.about_box_belongs_to_the_title()
                 self.d.keys(way)
-                wait_until(lambda: self.d.region(*screen) == backdrop, 5,
-                           f"{way} closes the about box")
+                wait_until(lambda: lines_changed() == 0, 5, f"{way} closes the about box")
                 time.sleep(0.5)  # the desktop hands the keyboard back to the title window
             expect(game.running(), "the game runs")
 

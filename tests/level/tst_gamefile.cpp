@@ -1,14 +1,13 @@
 #include "Fakes.h"
+#include "LevelSource.h"
 #include "core/GameStart.h"
 #include "level/GameFile.h"
 #include "level/LevelFlow.h"
 #include "level/Scripts.h"
 #include "sound/Conversation.h"
-#include "LevelSource.h"
-
-#include <fstream>
 
 #include <QtTest>
+#include <fstream>
 
 namespace {
 
@@ -92,10 +91,10 @@ private slots:
 
     void missingFileIsCreatedEmptyAndRejected() {
         TestGame t;
-        QFile::remove(t.folder.filePath("arcade.dat"));
+        t.files.contents.erase(t.ProgramFile("arcade.dat"));
         QVERIFY_THROWS_EXCEPTION(ProgramEnded, StartGame(t.game));
         QCOMPARE(Boxes(t), std::vector<std::string>{"Corrupt game file!"});
-        QCOMPARE(QFileInfo(t.folder.filePath("arcade.dat")).size(), 0);
+        QCOMPARE(t.files.contents.at(t.ProgramFile("arcade.dat")), std::string());
     }
 
     // Each file is read as level `level`; the instructions filed are given as "start VAR=VALUE"

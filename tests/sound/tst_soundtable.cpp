@@ -3,7 +3,7 @@
 #include "core/Enemy.h"
 #include "core/Tick.h"
 #include "level/LevelFlow.h"
-#include "platform/ByteFile.h"
+#include "platform/QtFiles.h"
 #include "sound/Conversation.h"
 #include "sound/SoundTable.h"
 
@@ -119,7 +119,7 @@ private slots:
 
     void missingClipEndsTheGameStartNamingIt() {
         TestGame t;
-        QFile::remove(t.folder.filePath("sound/conversation/3-2.wav"));
+        t.files.contents.erase(t.ProgramFile("sound/conversation/3-2.wav"));
         t.random.otherwise = 0.5;
         t.guard.Run([&] { StartGame(t.game); });
         QCOMPARE(t.boxes.shown.size(), size_t(1));
@@ -211,6 +211,8 @@ private slots:
 
     void shippedClipsAreAllThereAndShort() {
         TestGame t;
+        QtFiles disk; // the clips as they ship, beside the built game
+        t.game.files = &disk;
         t.program.folder = ORVANE_PROGRAM_FOLDER;
         t.world.Level = 1;
         LoadSoundTable(t.game);
@@ -223,7 +225,7 @@ private slots:
             QVERIFY2(entry.durationMs > 200 && entry.durationMs < 3000, entry.path.c_str());
         }
         QCOMPARE(clips, 36);
-        QVERIFY(FileLength(std::string(ORVANE_PROGRAM_FOLDER) + "/sound/calls/1.wav") > 44100);
+        QVERIFY(disk.Length(std::string(ORVANE_PROGRAM_FOLDER) + "/sound/calls/1.wav") > 44100);
     }
 };
 

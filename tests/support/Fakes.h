@@ -11,9 +11,8 @@
 #include "platform/Ports.h"
 #include "platform/Socket.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
+#include <algorithm>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <map>
@@ -121,6 +120,51 @@ public:
         throw ProgramEnded{endedWith};
     }
     bool Ended() const override { return endedWith >= 0; }
+};
+
+// The program folder's files in memory, refusing what the disk refuses: a folder can be neither
+// opened nor measured, and a missing file cannot be measured (opening creates it empty).
+class FakeFiles : public Files {
+public:
+    std::map<std::string, std::string> contents;
+    std::set<std::string> folders;
+    int opened = 0;
+
+    std::unique_ptr<OpenFile> Open(const std::string& path) override {
+        RequireFileOrNothing(path);
+        ++opened;
+        return std::make_unique<InMemory>(contents[path]);
+    }
+    long long Length(const std::string& path) override {
+        RequireFileOrNothing(path);
+        const auto found = contents.find(path);
+        if (found == contents.end())
+            throw PlatformError("File not found: " + path);
+        return static_cast<long long>(found->second.size());
+    }
+
+private:
+    // Keeps a copy, as a file once opened is read as it was.
+    class InMemory : public OpenFile {
+    public:
+        explicit InMemory(std::string bytes) : bytes_(std::move(bytes)) {}
+        long long Size() const override { return static_cast<long long>(bytes_.size()); }
+        void ReadAt(long long offset, unsigned char* buffer, int length) override {
+            if (offset < 0 || offset >= Size())
+                return;
+            const size_t count =
+                std::min(static_cast<size_t>(length), bytes_.size() - size_t(offset));
+            std::memcpy(buffer, bytes_.data() + offset, count);
+        }
+
+    private:
+        std::string bytes_;
+    };
+
+    void RequireFileOrNothing(const std::string& path) const {
+        if (folders.count(path))
+            throw PlatformError("File not found: " + path);
+    }
 };
 
 class FakeSocket;
@@ -302,11 +346,11 @@ public:
     Timer& msgTimer() override { return timer; }
 };
 
-// A fresh world wired to fakes, with a program folder of its own that holds a small valid
-// arcade.dat (one level without instructions) until the test writes another. Its random numbers
-// are the test's to script; a game start alone draws 1503 of them for the spawn table.
+// A fresh world wired to fakes, with a program folder in memory that holds a small valid
+// arcade.dat (one level without instructions) and every clip until the test writes others. Its
+// random numbers are the test's to script; a game start alone draws 1503 of them for the spawn
+// table.
 struct TestGame {
-    QTemporaryDir folder;
     std::unique_ptr<World> worldPtr = std::make_unique<World>();
     World& world = *worldPtr;
     FakeScreen screen;
@@ -314,6 +358,7 @@ struct TestGame {
     ScriptedRandom random;
     FakeAudio audio;
     FakeProgram program;
+    FakeFiles files;
     HandlerGuard guard{boxes, program};
     FakeTimer MainAutomation;
     FakeNetwork network;
@@ -331,20 +376,12 @@ struct TestGame {
     Game game{world};
 
     TestGame() {
-        Wire(folder.path().toStdString());
-        WriteGameFile(GameFileBytes({{}}));
-        WriteClips(0);
-    }
-    // A game whose program folder is one the caller keeps, files and all: for the fuzzers, which
-    // make a fresh game for every input.
-    explicit TestGame(const std::string& programFolder) { Wire(programFolder); }
-
-    void Wire(const std::string& programFolder) {
         game.screen = &screen;
         game.boxes = &boxes;
         game.random = &random;
         game.audio = &audio;
         game.program = &program;
+        game.files = &files;
         game.MainAutomation = &MainAutomation;
         game.sckNet = &sckNet;
         game.sckServ = &sckServ;
@@ -357,19 +394,19 @@ struct TestGame {
         game.wndAbout = &wndAbout;
         game.browser = &browser;
         game.sckCheckUpdate = &sckCheckUpdate;
-        program.folder = programFolder;
+        program.folder = "/orvane";
+        WriteGameFile(GameFileBytes({{}}));
+        WriteClips(0);
     }
 
     // Every clip of the sound table, as a file of this many bytes (44100 to the second). The
     // files hold no sound: the fake player never opens them.
     void WriteClips(int bytes) {
-        QDir(QString::fromStdString(program.folder)).mkpath("sound/conversation");
         for (const std::string& name : ClipNames())
             WriteClip(name, bytes);
     }
     void WriteClip(const std::string& relativePath, int bytes) {
-        WriteProgramFile(QString::fromStdString(relativePath),
-                         std::string(static_cast<size_t>(bytes), '\0'));
+        WriteProgramFile(relativePath, std::string(static_cast<size_t>(bytes), '\0'));
     }
     // The sound table's clip files, relative to the program folder.
     static std::vector<std::string> ClipNames() {
@@ -391,12 +428,12 @@ struct TestGame {
         return names;
     }
 
-    void WriteProgramFile(const QString& name, const std::string& bytes) {
-        QFile file(QString::fromStdString(program.folder) + "/" + name);
-        if (!file.open(QIODevice::WriteOnly) ||
-            file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-                static_cast<qint64>(bytes.size()))
-            throw std::runtime_error("cannot write the test's " + name.toStdString());
+    // The full path of a file of the program folder, as the game names it.
+    std::string ProgramFile(const std::string& relativePath) const {
+        return program.folder + "/" + relativePath;
+    }
+    void WriteProgramFile(const std::string& relativePath, const std::string& bytes) {
+        files.contents[ProgramFile(relativePath)] = bytes;
     }
     void WriteGameFile(const std::string& bytes) { WriteProgramFile("arcade.dat", bytes); }
 
