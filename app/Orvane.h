@@ -1,21 +1,21 @@
 #pragma once
 
-#include "core/Game.h"
 #include "core/WndMain.h"
-#include "core/World.h"
 #include "level/WndNextLevel.h"
 #include "net/WndNetError.h"
 #include "net/WndNetwork.h"
 #include "net/frmConnect.h"
-#include "platform/HandlerGuard.h"
 #include "platform/QtAudioPlayer.h"
 #include "platform/QtDesktop.h"
 #include "platform/QtDialogs.h"
 #include "platform/QtFiles.h"
 #include "platform/QtScreen.h"
 #include "platform/SystemRandom.h"
+#include "ports/HandlerGuard.h"
 #include "ui/WndAbout.h"
 #include "ui/WndStartup.h"
+#include "world/Game.h"
+#include "world/World.h"
 
 #include <memory>
 

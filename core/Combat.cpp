@@ -1,10 +1,10 @@
 #include "core/Combat.h"
 
-#include "core/Randomizer.h"
 #include "level/Scripts.h"
 #include "net/GameLink.h"
-#include "platform/Checked16.h"
+#include "ports/Checked16.h"
 #include "sound/SoundTable.h"
+#include "world/Randomizer.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Game.h"
+#include "world/Game.h"
 
 // How ships and enemies fire, how a hit ship sways or dies, and how an enemy is destroyed.
 

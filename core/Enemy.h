@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/World.h"
+#include "world/World.h"
 
 // Hit points of each enemy kind: 1, 2, 3, 6, 8.
 void InitEnemyHitPoints(World& world);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/World.h"
 #include "platform/ScenePainter.h"
+#include "world/World.h"
 
 class QPainter;
 

@@ -1,13 +1,13 @@
 #include "core/GameStart.h"
 
 #include "core/Enemy.h"
-#include "core/Randomizer.h"
 #include "core/Tick.h"
 #include "level/GameFile.h"
 #include "level/LevelFlow.h"
 #include "net/GameLink.h"
-#include "platform/Checked16.h"
+#include "ports/Checked16.h"
 #include "sound/Conversation.h"
+#include "world/Randomizer.h"
 
 #include <cmath>
 

@@ -2,8 +2,8 @@
 
 #include "core/Combat.h"
 #include "net/GameLink.h"
-#include "platform/Checked16.h"
-#include "platform/GameError.h"
+#include "ports/Checked16.h"
+#include "ports/GameError.h"
 
 #include <cctype>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Game.h"
-#include "core/KeyCodes.h"
+#include "world/Game.h"
+#include "world/KeyCodes.h"
 
 // The game window's keys and mouse. Player 0 is steered with the keyboard; the mouse steers player
 // 1 in a game for two on one computer and player 0 otherwise.

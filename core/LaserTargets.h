@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/World.h"
+#include "world/World.h"
 
 #include <array>
 #include <cstdint>

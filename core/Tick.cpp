@@ -3,12 +3,12 @@
 #include "core/Combat.h"
 #include "core/Enemy.h"
 #include "core/LaserTargets.h"
-#include "core/Randomizer.h"
 #include "net/GameLink.h"
-#include "platform/Checked16.h"
-#include "platform/GameError.h"
+#include "ports/Checked16.h"
+#include "ports/GameError.h"
 #include "sound/Conversation.h"
 #include "sound/SoundTable.h"
+#include "world/Randomizer.h"
 
 #include <cmath>
 

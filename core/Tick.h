@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Game.h"
+#include "world/Game.h"
 
 // One step of the world, every 50 ms while MainAutomation runs: counters, ships (respawn slide and
 // sway), the spawn beat every 11th tick, the enemy pass and the laser pass. A failing statement is

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "core/Game.h"
-#include "core/Views.h"
-#include "platform/HandlerGuard.h"
 #include "platform/PaintStats.h"
 #include "platform/QtTimer.h"
 #include "platform/ScenePainter.h"
 #include "platform/StreamSocket.h"
+#include "ports/HandlerGuard.h"
+#include "world/Game.h"
+#include "world/Views.h"
 
 #include <QLabel>
 #include <QTimer>

@@ -1,7 +1,7 @@
 // The text-to-number rule on any text, and the number-to-text rule on what it reads.
 
-#include "platform/GameError.h"
-#include "platform/NumberText.h"
+#include "ports/GameError.h"
+#include "ports/NumberText.h"
 
 #include <cmath>
 #include <cstddef>

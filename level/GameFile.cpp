@@ -1,7 +1,7 @@
 #include "level/GameFile.h"
 
-#include "platform/ByteFile.h"
-#include "platform/GameError.h"
+#include "ports/ByteFile.h"
+#include "ports/GameError.h"
 
 #include <algorithm>
 #include <memory>
@@ -19,10 +19,6 @@ ScriptInstr ReadInstruction(ByteFile& file) {
 }
 
 } // namespace
-
-std::string GameFilePath(const Game& game) {
-    return ProgramPath(*game.program, "\\arcade.dat");
-}
 
 void ReadGameFile(Game& game, const std::string& fileName) {
     GameFileHeader header;

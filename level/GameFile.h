@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Game.h"
-#include "level/GameFileFormat.h"
+#include "world/Game.h"
+#include "world/GameFileFormat.h"
 
 #include <functional>
 
@@ -9,9 +9,6 @@
 // wrong magic it shows "Corrupt game file!" and ends the program once the box is dismissed. A
 // missing file is created empty, and so fails the check.
 void ReadGameFile(Game& game, const std::string& fileName);
-
-// The data file in the program folder, as the level and forbidden-code reads open it.
-std::string GameFilePath(const Game& game);
 
 // Reads the instruction records of one level in file order, handing each over as soon as it is
 // read. Every step is tried even when an earlier one failed; a failed step is skipped and the next

@@ -1,8 +1,8 @@
 #include "level/Interlude.h"
 
-#include "core/KeyCodes.h"
 #include "level/LevelFlow.h"
-#include "platform/NumberText.h"
+#include "ports/NumberText.h"
+#include "world/KeyCodes.h"
 
 namespace {
 constexpr int LongInterludeMs = 16000; // before level 2 the commander's call plays in full

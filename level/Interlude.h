@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Game.h"
+#include "world/Game.h"
 
 // Ends the current level and opens the interlude: the game window and its tick stop, the level is
 // cleared, and the congratulation stays up for 16 s before level 2 (with the commander's call) and

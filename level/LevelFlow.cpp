@@ -1,8 +1,8 @@
 #include "level/LevelFlow.h"
 
-#include "core/Randomizer.h"
 #include "level/Scripts.h"
 #include "sound/SoundTable.h"
+#include "world/Randomizer.h"
 
 namespace {
 

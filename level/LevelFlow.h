@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Game.h"
+#include "world/Game.h"
 
 // Starts level Level: clears the last level's sprites, loads and runs the start instructions,
 // draws the spawn table and resets the level's counters. Start instructions that set the kill

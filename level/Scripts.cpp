@@ -2,8 +2,8 @@
 
 #include "level/GameFile.h"
 #include "level/Interlude.h"
-#include "platform/Checked16.h"
-#include "platform/GameError.h"
+#include "ports/Checked16.h"
+#include "ports/GameError.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Game.h"
-#include "level/GameFileFormat.h"
+#include "world/Game.h"
+#include "world/GameFileFormat.h"
 
 // The level's instructions: start instructions run once at the level start, kill instructions
 // when the level's kill count reaches their trigger.

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/Game.h"
-#include "core/Views.h"
-#include "platform/HandlerGuard.h"
 #include "platform/QtTimer.h"
+#include "ports/HandlerGuard.h"
+#include "world/Game.h"
+#include "world/Views.h"
 
 #include <QLabel>
 #include <QWidget>

@@ -3,9 +3,9 @@
 #include "core/Combat.h"
 #include "core/Enemy.h"
 #include "core/Tick.h"
-#include "platform/Checked16.h"
-#include "platform/GameError.h"
-#include "platform/NumberText.h"
+#include "ports/Checked16.h"
+#include "ports/GameError.h"
+#include "ports/NumberText.h"
 
 #include <cmath>
 

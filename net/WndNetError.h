@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Views.h"
+#include "world/Views.h"
 
 #include <QLabel>
 #include <QWidget>

@@ -1,8 +1,8 @@
 #include "net/WndNetwork.h"
 
-#include "net/NetworkSetup.h"
 #include "platform/QtScreen.h"
 #include "platform/QtWindows.h"
+#include "ui/NetworkSetup.h"
 
 #include <QCloseEvent>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/Game.h"
-#include "core/Views.h"
-#include "platform/HandlerGuard.h"
+#include "ports/HandlerGuard.h"
+#include "world/Game.h"
+#include "world/Views.h"
 
 #include <QDialog>
 #include <QLabel>

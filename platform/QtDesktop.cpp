@@ -1,6 +1,6 @@
 #include "QtDesktop.h"
 
-#include "GameError.h"
+#include "ports/GameError.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Ports.h"
+#include "ports/Ports.h"
 
 // The default browser, through the desktop services (never a shell).
 class QtBrowser : public Browser {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Ports.h"
+#include "ports/Ports.h"
 
 // Modal boxes captioned with the program's title.
 class QtMessageBoxes : public MessageBoxes {

@@ -1,6 +1,6 @@
 #include "QtFiles.h"
 
-#include "GameError.h"
+#include "ports/GameError.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Ports.h"
+#include "ports/Ports.h"
 
 // The program folder's files on disk.
 class QtFiles : public Files {

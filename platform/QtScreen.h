@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Ports.h"
+#include "ports/Ports.h"
 
 // The primary screen. Twips become pixels only here and in the painting of scenes.
 class QtScreen : public Screen {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "HandlerGuard.h"
-#include "Ports.h"
+#include "ports/HandlerGuard.h"
+#include "ports/Ports.h"
 
 #include <QTimer>
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Sprite.h"
+#include "ports/Sprite.h"
 
 #include <QPixmap>
 #include <QRegion>

@@ -1,6 +1,6 @@
 #include "StreamSocket.h"
 
-#include "GameError.h"
+#include "ports/GameError.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>

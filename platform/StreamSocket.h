@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Socket.h"
+#include "ports/Socket.h"
 
 #include <QObject>
 #include <QPointer>

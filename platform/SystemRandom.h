@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Ports.h"
+#include "ports/Ports.h"
 
 #include <cstdint>
 #include <random>

@@ -1,10 +1,9 @@
 #include "sound/Conversation.h"
 
-#include "core/Randomizer.h"
-#include "level/GameFile.h"
-#include "platform/ByteFile.h"
-#include "platform/GameError.h"
+#include "ports/ByteFile.h"
+#include "ports/GameError.h"
 #include "sound/SoundTable.h"
+#include "world/Randomizer.h"
 
 #include <vector>
 

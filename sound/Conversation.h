@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Game.h"
+#include "world/Game.h"
 
 // The radio conversations: five lines, each picked from several recorded options, with a list of
 // forbidden codes from the data file that rules out combinations that must not be heard.

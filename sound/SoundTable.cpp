@@ -1,7 +1,7 @@
 #include "sound/SoundTable.h"
 
-#include "platform/ByteFile.h"
-#include "platform/Checked16.h"
+#include "ports/ByteFile.h"
+#include "ports/Checked16.h"
 
 #include <algorithm>
 #include <cmath>

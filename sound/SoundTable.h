@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Game.h"
+#include "world/Game.h"
 
 // The voice clips by sound id, and the one gate every clip of the table goes through: one clip
 // at a time, judged by the measured length of the clip started last, and while a radio

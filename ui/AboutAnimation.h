@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Ports.h"
-#include "platform/Sprite.h"
+#include "ports/Ports.h"
+#include "ports/Sprite.h"
 
 #include <cstdint>
 #include <string>

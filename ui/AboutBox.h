@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Game.h"
+#include "world/Game.h"
 
 // "About the game...": the startup window takes no input while the about box is up.
 void OpenAbout(Game& game);

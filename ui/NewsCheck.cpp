@@ -1,7 +1,7 @@
 #include "ui/NewsCheck.h"
 
-#include "platform/GameError.h"
-#include "platform/NumberText.h"
+#include "ports/GameError.h"
+#include "ports/NumberText.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Game.h"
 #include "ui/MakerSite.h"
+#include "world/Game.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/Game.h"
-#include "core/Views.h"
-#include "platform/HandlerGuard.h"
 #include "platform/QtTimer.h"
 #include "platform/ScenePainter.h"
+#include "ports/HandlerGuard.h"
 #include "ui/AboutAnimation.h"
+#include "world/Game.h"
+#include "world/Views.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -1,11 +1,11 @@
 #include "ui/WndStartup.h"
 
 #include "core/GameStart.h"
-#include "net/NetworkSetup.h"
 #include "platform/QtScreen.h"
 #include "platform/QtWindows.h"
 #include "ui/AboutBox.h"
 #include "ui/MakerSite.h"
+#include "ui/NetworkSetup.h"
 #include "ui/NewsCheck.h"
 
 #include <QCloseEvent>

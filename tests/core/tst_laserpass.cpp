@@ -2,7 +2,7 @@
 #include "core/Combat.h"
 #include "core/Tick.h"
 #include "level/LevelFlow.h"
-#include "platform/Checked16.h"
+#include "ports/Checked16.h"
 
 #include <QtTest>
 #include <random>

@@ -7,7 +7,7 @@
 #include "core/Input.h"
 #include "core/WndMain.h"
 #include "net/GameLink.h"
-#include "net/NetworkSetup.h"
+#include "ui/NetworkSetup.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>

@@ -1,9 +1,9 @@
 #include "Fakes.h"
 #include "core/Input.h"
-#include "net/NetworkSetup.h"
 #include "net/WndNetError.h"
 #include "net/WndNetwork.h"
 #include "net/frmConnect.h"
+#include "ui/NetworkSetup.h"
 
 #include <QtTest>
 

@@ -2,9 +2,9 @@
 // the in-memory fake that every other test reads through, so the fake refuses what the disk does.
 
 #include "Fakes.h"
-#include "platform/ByteFile.h"
-#include "platform/GameError.h"
 #include "platform/QtFiles.h"
+#include "ports/ByteFile.h"
+#include "ports/GameError.h"
 
 #include <QDir>
 #include <QFile>

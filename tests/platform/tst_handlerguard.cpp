@@ -1,5 +1,5 @@
 #include "Fakes.h"
-#include "platform/HandlerGuard.h"
+#include "ports/HandlerGuard.h"
 
 #include <QtTest>
 

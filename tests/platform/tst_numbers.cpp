@@ -1,6 +1,6 @@
-#include "platform/Checked16.h"
-#include "platform/GameError.h"
-#include "platform/NumberText.h"
+#include "ports/Checked16.h"
+#include "ports/GameError.h"
+#include "ports/NumberText.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
-#include "platform/GameError.h"
-#include "platform/Sprite.h"
+#include "ports/GameError.h"
+#include "ports/Sprite.h"
 
 #include <QtTest>
 

@@ -2,8 +2,8 @@
 
 #include "Fakes.h"
 #include "PeerLeaving.h"
-#include "platform/GameError.h"
 #include "platform/StreamSocket.h"
+#include "ports/GameError.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>

@@ -1,15 +1,15 @@
 #pragma once
 
 #include "GameFileBytes.h"
-#include "core/Game.h"
 #include "core/GameStart.h"
-#include "core/Views.h"
-#include "core/World.h"
 #include "level/Interlude.h"
-#include "platform/GameError.h"
-#include "platform/HandlerGuard.h"
-#include "platform/Ports.h"
-#include "platform/Socket.h"
+#include "ports/GameError.h"
+#include "ports/HandlerGuard.h"
+#include "ports/Ports.h"
+#include "ports/Socket.h"
+#include "world/Game.h"
+#include "world/Views.h"
+#include "world/World.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "LittleEndian.h"
-#include "level/GameFileFormat.h"
+#include "world/GameFileFormat.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "ScriptVariables.h"
 
-#include "level/GameFileFormat.h"
+#include "world/GameFileFormat.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "level/GameFileFormat.h"
+#include "world/GameFileFormat.h"
 
 #include <string>
 

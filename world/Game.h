@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/Views.h"
-#include "core/World.h"
-#include "platform/Ports.h"
-#include "platform/Socket.h"
+#include "ports/Ports.h"
+#include "ports/Socket.h"
+#include "world/Views.h"
+#include "world/World.h"
 
 #include <string>
 
@@ -47,4 +47,9 @@ struct Game {
 // The game window's tick is running.
 inline bool TickEnabled(const Game& game) {
     return game.MainAutomation->Enabled();
+}
+
+// The data file in the program folder, as the level and forbidden-code reads open it.
+inline std::string GameFilePath(const Game& game) {
+    return ProgramPath(*game.program, "\\arcade.dat");
 }

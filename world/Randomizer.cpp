@@ -1,6 +1,6 @@
-#include "core/Randomizer.h"
+#include "world/Randomizer.h"
 
-#include "platform/Checked16.h"
+#include "ports/Checked16.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
-#include "net/NetworkSetup.h"
+#include "ui/NetworkSetup.h"
 
 #include "core/GameStart.h"
 #include "core/Input.h"
-#include "platform/Socket.h"
+#include "ports/Socket.h"
 
 namespace {
 

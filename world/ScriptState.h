@@ -1,7 +1,7 @@
 #pragma once
 
-#include "level/GameFileFormat.h"
-#include "platform/Table.h"
+#include "ports/Table.h"
+#include "world/GameFileFormat.h"
 
 #include <cstdint>
 

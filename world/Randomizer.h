@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/World.h"
-#include "platform/Ports.h"
+#include "ports/Ports.h"
+#include "world/World.h"
 
 // Draws all 501 entries of the spawn table, entry 0 first: for each, kind, then x, then speed.
 // Kinds lie in 0 .. EnemyKinds - 1, x in 0 .. max_x - 1, speeds in 80..129.

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "level/GameFileFormat.h"
-#include "level/ScriptState.h"
-#include "platform/Sprite.h"
-#include "platform/Table.h"
-#include "sound/SoundState.h"
+#include "ports/Sprite.h"
+#include "ports/Table.h"
+#include "world/GameFileFormat.h"
+#include "world/ScriptState.h"
+#include "world/SoundState.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
-#include "core/World.h"
+#include "world/World.h"
 
-#include "platform/GameError.h"
+#include "ports/GameError.h"
 
 namespace {
 

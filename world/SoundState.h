@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Table.h"
+#include "ports/Table.h"
 
 #include <array>
 #include <cstdint>

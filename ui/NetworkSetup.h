@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Game.h"
+#include "world/Game.h"
 
 // Setting up a network game from the startup window's menu: create a game and wait as the host,
 // or join one by the host's address. The dialogs are not modal; the startup window is disabled
