@@ -151,8 +151,8 @@ private slots:
         TestGame t;
         SetMode(t.world, false, true, false);
         t.game.typedAddress = "192.0.2.7";
-        t.wndNetError.Create(); // the last game's link failed
-        StartGame(t.game); // the guest draws nothing: the host's spawn table rules
+        t.wndNetError.Create();          // the last game's link failed
+        StartGame(t.game);               // the guest draws nothing: the host's spawn table rules
         QVERIFY(!t.wndNetError.visible); // the new game does not inherit its notice
         QCOMPARE(t.sckNet.State(), SocketState::Connecting);
         QCOMPARE(t.sckNet.calls.back(), std::string("Connect 192.0.2.7:1200"));

@@ -1,14 +1,13 @@
 #include "Fakes.h"
+#include "LevelSource.h"
 #include "core/GameStart.h"
 #include "level/GameFile.h"
 #include "level/LevelFlow.h"
 #include "level/Scripts.h"
 #include "sound/Conversation.h"
-#include "LevelSource.h"
-
-#include <fstream>
 
 #include <QtTest>
+#include <fstream>
 
 namespace {
 
