@@ -1,11 +1,12 @@
 # Shared by scripts/play and scripts/test: installs what the build needs on Debian 12, then
-# configures and builds the game incrementally. Source it; do not run it.
+# configures and builds incrementally, the game alone to play or everything to test. Source it; do
+# not run it.
 set -euo pipefail
 
 ORVANE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 ORVANE_BUILD="${ORVANE_BUILD:-$ORVANE_ROOT/build}"
 ORVANE_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev qt6-svg-dev qt6-wayland
-    libxcb1-dev libbenchmark-dev)
+    libxcb1-dev)
 
 orvane_install_packages() {
     local missing=()
@@ -24,10 +25,28 @@ orvane_install_packages() {
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
 }
 
-orvane_build() {
-    if [ ! -f "$ORVANE_BUILD/build.ninja" ]; then
-        cmake -S "$ORVANE_ROOT" -B "$ORVANE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    fi
+orvane_configure() { # VARIABLE=value ...
+    cmake -S "$ORVANE_ROOT" -B "$ORVANE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        "${@/#/-D}"
+}
+
+# The game, arcade.dat and the voice clips, and nothing else. A build folder made here leaves the
+# tests and benchmarks out, so configuring needs no Google Benchmark; one that scripts/test made
+# keeps them, unbuilt.
+orvane_build_game() {
+    [ -f "$ORVANE_BUILD/build.ninja" ] || orvane_configure BUILD_TESTING=OFF ORVANE_BENCH=OFF
+    cmake --build "$ORVANE_BUILD" -j2 --target orvane orvane_levels_data orvane_sound
+}
+
+# Everything: the game, the tests and the benchmarks, turned on if the folder was made to play.
+orvane_build_all() {
+    local setting
+    for setting in BUILD_TESTING ORVANE_BENCH; do
+        if ! grep -qx "$setting:BOOL=ON" "$ORVANE_BUILD/CMakeCache.txt" 2>/dev/null; then
+            orvane_configure BUILD_TESTING=ON ORVANE_BENCH=ON
+            break
+        fi
+    done
     cmake --build "$ORVANE_BUILD" -j2
 }
 
