@@ -4,6 +4,7 @@
 #include "net/GameLink.h"
 #include "ports/Checked16.h"
 #include "sound/SoundTable.h"
+#include "world/EnemyKinds.h"
 #include "world/Randomizer.h"
 
 namespace {
@@ -38,7 +39,7 @@ void EnemyFires(Game& game, int enemySlot) {
     const EnemyRec& enemy = world.Enemies(enemySlot);
     const Sprite& sprite = enemy.image.get();
     const int32_t top = ToInt32(sprite.Top);
-    if (enemy.kind == 2) { // twin cannons on the wing tips
+    if (HasTwinCannons(enemy.kind)) { // on the wing tips
         SpawnEnemyLaser(world, ToInt32(sprite.Left), top);
         SpawnEnemyLaser(world, ToInt32(static_cast<double>(sprite.Left) + sprite.Width), top);
     } else {

@@ -13,7 +13,8 @@ constexpr int16_t EnemyLaserSpeed = -400; // up
 constexpr float RespawnStartTop = -800;
 
 // who 0 or 1: that ship fires (three lasers with triple shot); who 2: enemy slot enemySlot fires
-// (kind 2 from both edges). A laser whose slot is still loaded drops the rest of the call.
+// (a kind with twin cannons from both edges). A laser whose slot is still loaded drops the rest of
+// the call.
 void FireShot(Game& game, int who, int enemySlot);
 
 void SpawnPlayerLaser(World& world, int32_t left, int32_t top);

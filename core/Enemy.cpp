@@ -1,9 +1,10 @@
 #include "core/Enemy.h"
 
+#include "world/EnemyKinds.h"
+
 void InitEnemyHitPoints(World& world) {
-    const int16_t hitPoints[EnemyKindCount] = {1, 2, 3, 6, 8};
     for (int kind = 0; kind < EnemyKindCount; ++kind)
-        world.EnemyHitPoints(kind) = hitPoints[kind];
+        world.EnemyHitPoints(kind) = EnemyKindTable[kind].hitPoints;
 }
 
 void SpawnEnemy(World& world, EnemyRec& rec, int16_t kind) {

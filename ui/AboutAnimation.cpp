@@ -1,9 +1,17 @@
 #include "ui/AboutAnimation.h"
 
+#include "world/EnemyKinds.h"
+
 namespace {
 
 constexpr float LaserStep = 200;
 constexpr float EnemySlide = 140;
+
+// The film's enemies look as the game's enemies of that kind.
+SpritePool EnemyOfKind(Scene& scene, const char* name, int kind) {
+    const EnemyKindInfo& info = EnemyKindTable[kind];
+    return SpritePool(scene, name, info.picture, 0, info.width, info.height);
+}
 
 void LayOut(SpritePool& pool, float left, float top) {
     Sprite& sprite = pool(0);
@@ -48,8 +56,7 @@ void ShootSecondEnemy(AboutScene& about, Timer& aboutTmr) {
 AboutScene::AboutScene()
     : aPlayer(scene, "aPlayer", ":/art/ship0.svg", 0, 900, 990),
       aLaser(scene, "aLaser", ":/art/laser_player.svg", 0, 75, 390),
-      aEnemy(scene, "aEnemy", ":/art/enemy2.svg", 0, 1050, 915),
-      aEnemy2(scene, "aEnemy2", ":/art/enemy1.svg", 0, 750, 990) {
+      aEnemy(EnemyOfKind(scene, "aEnemy", 1)), aEnemy2(EnemyOfKind(scene, "aEnemy2", 0)) {
     LayOut(aPlayer, 120, 120);
     LayOut(aLaser, 530, 1110); // touching the ship's lower edge
     LayOut(aEnemy, 120, 3360);

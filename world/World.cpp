@@ -1,21 +1,33 @@
 #include "world/World.h"
 
 #include "ports/GameError.h"
+#include "world/EnemyKinds.h"
+
+#include <stdexcept>
 
 namespace {
 
 // Every picture of the game window, from the art compiled into the program.
 constexpr const char* ShipPicture[] = {":/art/ship0.svg", ":/art/ship1.svg"};
 
+// The pool of the enemy kind whose row names this member.
+SpritePool EnemyKindPool(Scene& scene, SpritePool GameSprites::*member) {
+    for (const EnemyKindInfo& kind : EnemyKindTable)
+        if (kind.pool == member)
+            return SpritePool(scene, kind.poolName, kind.picture, EnemySlots - 1, kind.width,
+                              kind.height);
+    throw std::logic_error("A pool of GameSprites that no enemy kind names");
+}
+
 } // namespace
 
 GameSprites::GameSprites()
     : Unit(scene, "Unit", ShipPicture[0], 1, 900, 990),
-      picEnemy1(scene, "picEnemy1", ":/art/enemy1.svg", EnemySlots - 1, 750, 990),
-      picEnemy2(scene, "picEnemy2", ":/art/enemy2.svg", EnemySlots - 1, 1050, 915),
-      picEnemy3(scene, "picEnemy3", ":/art/enemy3.svg", EnemySlots - 1, 900, 990),
-      picEnemy4(scene, "picEnemy4", ":/art/enemy4.svg", EnemySlots - 1, 1575, 2235),
-      picEnemy5(scene, "picEnemy5", ":/art/enemy5.svg", EnemySlots - 1, 1575, 2235),
+      picEnemy1(EnemyKindPool(scene, &GameSprites::picEnemy1)),
+      picEnemy2(EnemyKindPool(scene, &GameSprites::picEnemy2)),
+      picEnemy3(EnemyKindPool(scene, &GameSprites::picEnemy3)),
+      picEnemy4(EnemyKindPool(scene, &GameSprites::picEnemy4)),
+      picEnemy5(EnemyKindPool(scene, &GameSprites::picEnemy5)),
       img_plLaser(scene, "img_plLaser", ":/art/laser_player.svg", LaserSlots - 1, 75, 390),
       img_enLaser(scene, "img_enLaser", ":/art/laser_enemy.svg", LaserSlots - 1, 75, 390),
       img_plExpl(scene, "img_plExpl", ":/art/explosion_player.svg", 1, 765, 780),
@@ -35,18 +47,7 @@ GameSprites::GameSprites()
 }
 
 SpritePool& GameSprites::EnemyPool(int kind) {
-    switch (kind) {
-    case 0:
-        return picEnemy1;
-    case 1:
-        return picEnemy2;
-    case 2:
-        return picEnemy3;
-    case 3:
-        return picEnemy4;
-    case 4:
-        return picEnemy5;
-    default:
+    if (!IsEnemyKind(kind))
         throw PlatformError("No sprite pool for enemy kind " + std::to_string(kind));
-    }
+    return this->*EnemyKindTable[kind].pool;
 }

@@ -29,7 +29,7 @@ struct PlayerRec {
 };
 
 struct EnemyRec {
-    int16_t kind = 0; // 0..4: sprite pool and hit points
+    int16_t kind = 0; // its row of EnemyKindTable: sprite pool and hit points
     int16_t hitPoints = 0;
     bool alive = false;    // from first coming into view until destroyed
     bool shown = false;    // came into view; cleared when it leaves the top edge
@@ -54,7 +54,7 @@ struct SpawnRec {
 
 constexpr int EnemySlots = 501;   // Enemies(0..500); slot 0 is never spawned
 constexpr int LaserSlots = 16001; // Lasers(0..16000)
-constexpr int EnemyKindCount = 5;
+constexpr int EnemyKindCount = 5; // the rows of EnemyKindTable
 
 // The sprite pools of the game window. Sizes of element 0 in twips.
 struct GameSprites {
@@ -63,18 +63,19 @@ struct GameSprites {
     GameSprites& operator=(const GameSprites&) = delete;
 
     Scene scene;
-    SpritePool Unit;      // the two ships, both laid out
-    SpritePool picEnemy1; // enemy kind 0
-    SpritePool picEnemy2; // kind 1
-    SpritePool picEnemy3; // kind 2
-    SpritePool picEnemy4; // kind 3
-    SpritePool picEnemy5; // kind 4
+    SpritePool Unit; // the two ships, both laid out
+    // The pools of the enemy kinds, each named by its row of EnemyKindTable (world/EnemyKinds.h).
+    SpritePool picEnemy1;
+    SpritePool picEnemy2;
+    SpritePool picEnemy3;
+    SpritePool picEnemy4;
+    SpritePool picEnemy5;
     SpritePool img_plLaser;
     SpritePool img_enLaser;
     SpritePool img_plExpl; // explosion of each ship, both laid out
     SpritePool img_enExpl; // explosion of enemy slot i
 
-    // The pool of an enemy kind; a kind outside 0..4 has none and fails.
+    // The pool of an enemy kind, as its row says; a kind outside the table has none and fails.
     SpritePool& EnemyPool(int kind);
 };
 

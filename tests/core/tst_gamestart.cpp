@@ -58,15 +58,39 @@ private slots:
         QCOMPARE(t.world.SpawnTable(1).speed, int16_t(129));
     }
 
+    // Each kind spawns in its own pool, at its size, with its hit points.
+    void spawnEnemyLoadsTheKindsPoolAtSpawnCount_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("pool");
+        QTest::addColumn<float>("width");
+        QTest::addColumn<float>("height");
+        QTest::addColumn<int>("hitPoints");
+        QTest::newRow("kind 0") << 0 << "picEnemy1" << 750.f << 990.f << 1;
+        QTest::newRow("kind 1") << 1 << "picEnemy2" << 1050.f << 915.f << 2;
+        QTest::newRow("kind 2") << 2 << "picEnemy3" << 900.f << 990.f << 3;
+        QTest::newRow("kind 3") << 3 << "picEnemy4" << 1575.f << 2235.f << 6;
+        QTest::newRow("kind 4") << 4 << "picEnemy5" << 1575.f << 2235.f << 8;
+    }
     void spawnEnemyLoadsTheKindsPoolAtSpawnCount() {
+        QFETCH(int, kind);
+        QFETCH(QString, pool);
+        QFETCH(float, width);
+        QFETCH(float, height);
+        QFETCH(int, hitPoints);
         TestGame t;
+        GameSprites& s = t.world.sprites;
+        const SpritePool* pools[] = {&s.picEnemy1, &s.picEnemy2, &s.picEnemy3, &s.picEnemy4,
+                                     &s.picEnemy5};
         InitEnemyHitPoints(t.world);
         t.world.SpawnCount = 7;
         EnemyRec& rec = t.world.Enemies(7);
-        SpawnEnemy(t.world, rec, 3);
-        QCOMPARE(rec.hitPoints, int16_t(6));
-        QVERIFY(t.world.sprites.picEnemy4.IsLoaded(7));
-        QCOMPARE(rec.image->Width, 1575.f);
+        SpawnEnemy(t.world, rec, static_cast<int16_t>(kind));
+        QCOMPARE(int(rec.hitPoints), hitPoints);
+        QCOMPARE(rec.image.pool, pools[kind]);
+        QCOMPARE(QString::fromStdString(rec.image.pool->Name()), pool);
+        QVERIFY(rec.image.pool->IsLoaded(7));
+        QCOMPARE(rec.image->Width, width);
+        QCOMPARE(rec.image->Height, height);
         QVERIFY(!rec.image->Visible);
     }
 
