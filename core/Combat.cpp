@@ -5,7 +5,10 @@
 #include "ports/Checked16.h"
 #include "sound/SoundTable.h"
 #include "world/EnemyKinds.h"
+#include "world/GameOdds.h"
 #include "world/Randomizer.h"
+
+#include <iterator>
 
 namespace {
 
@@ -47,11 +50,12 @@ void EnemyFires(Game& game, int enemySlot) {
     }
 }
 
-// One roll in 20 for each kill: now and then a pilot has something to say about it.
+// A roll for each kill: now and then a pilot has something to say about it.
 void PilotsRemark(Game& game, int roll) {
     static constexpr SoundId remarks[] = {GotThem, Die, SaveUs, AllDeadMeat, WifeAndChildren};
-    if (roll % 4 == 0 && roll / 4 < 5)
-        PlaySoundId(game, remarks[roll / 4], false);
+    constexpr int remarkCount = static_cast<int>(std::size(remarks));
+    if (roll % KillRemarkEvery == 0 && roll / KillRemarkEvery < remarkCount)
+        PlaySoundId(game, remarks[roll / KillRemarkEvery], false);
 }
 
 } // namespace
@@ -95,15 +99,15 @@ void PlayerHit(Game& game, int k) {
     if (world.Players(k).swaying)
         KillPlayer(game, k);
     else
-        ApplyHitOutcome(game, k, DrawInt(*game.random, 2));
+        ApplyHitOutcome(game, k, DrawInt(*game.random, HitOutcomeSides));
 }
 
 void ApplyHitOutcome(Game& game, int k, int outcome) {
     World& world = game.world;
-    if (outcome == 0) {
+    if (outcome == SwayOutcome) {
         world.Players(k).swaying = true;
         world.main.SwayBaseX(k) = ToInt32(world.sprites.Unit(k).Left);
-    } else if (outcome == 1) {
+    } else if (outcome == KillOutcome) {
         KillPlayer(game, k);
     }
 }
@@ -127,14 +131,15 @@ void KillPlayer(Game& game, int k) {
     else
         ship.Visible = false;
 
-    PlaySoundId(game, static_cast<int16_t>(DeathCry1 + DrawInt(*game.random, 3)), false);
+    const int cry = DrawInt(*game.random, DeathCrySides);
+    PlaySoundId(game, static_cast<int16_t>(DeathCry1 + cry), false);
     if (k == 0)
         TellPeer(game, DeathMessage()); // in every mode: without a link it goes nowhere
 }
 
 void DestroyEnemy(Game& game, int i) {
     World& world = game.world;
-    PilotsRemark(game, DrawInt(*game.random, 20));
+    PilotsRemark(game, DrawInt(*game.random, KillRemarkSides));
 
     world.KillCount = Add16(world.KillCount, 1);
     RunKillScripts(game);

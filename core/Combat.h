@@ -25,7 +25,8 @@ void PlaceLaser(World& world, const SpriteRef& sprite, int32_t left, int32_t top
 
 // Ship k was hit: a swaying ship dies, any other has an even chance to sway or die.
 void PlayerHit(Game& game, int k);
-// Outcome 0 starts swaying around the ship's position, 1 kills; other values do nothing.
+// SwayOutcome starts swaying around the ship's position, KillOutcome kills; other values do
+// nothing.
 void ApplyHitOutcome(Game& game, int k, int outcome);
 void KillPlayer(Game& game, int k);
 

@@ -8,6 +8,7 @@
 #include "ports/GameError.h"
 #include "sound/Conversation.h"
 #include "sound/SoundTable.h"
+#include "world/GameOdds.h"
 #include "world/Randomizer.h"
 
 #include <cmath>
@@ -108,19 +109,19 @@ void SpawnBeat(Game& game) {
     IgnoreFailure([&] { Retire(world); });
 }
 
-// One roll in 500 for each enemy over a ship: a pilot's remark, or a radio conversation.
+// A roll for each enemy over a ship: a pilot's remark, or a radio conversation.
 void RadioChatter(Game& game, int roll) {
     switch (roll) {
-    case 98:
+    case ChatterShootThem:
         PlaySoundId(game, ShootThem, false);
         break;
-    case 10:
+    case ChatterEverSeenLevel2:
         PlaySoundId(game, EverSeenLevel2, false);
         break;
-    case 20:
+    case ChatterLensFlare:
         PlaySoundId(game, LensFlare, false);
         break;
-    case 100:
+    case ChatterConversation:
         StartConversation(game.world.sound.Conversation);
         break;
     default:
@@ -138,8 +139,8 @@ void FaceShip(Game& game, int j, int k, double centreX) {
     const EnemyRec& enemy = world.Enemies(j);
     const Sprite& ship = world.sprites.Unit(k);
     if (enemy.alive && world.Players(k).alive && StrictlyAcross(centreX, ship)) {
-        IgnoreFailure([&] { RadioChatter(game, DrawInt(*game.random, 500)); });
-        if (world.EnemiesFire && DrawInt(*game.random, 10) == 5)
+        IgnoreFailure([&] { RadioChatter(game, DrawInt(*game.random, ChatterSides)); });
+        if (world.EnemiesFire && DrawInt(*game.random, EnemyFireSides) == EnemyFireFace)
             IgnoreFailure([&] { FireShot(game, EnemyShooter, j); });
     }
     IgnoreFailure([&] {

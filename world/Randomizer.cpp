@@ -1,6 +1,7 @@
 #include "world/Randomizer.h"
 
 #include "ports/Checked16.h"
+#include "world/GameOdds.h"
 
 #include <cmath>
 
@@ -8,7 +9,7 @@ void BuildSpawnTable(World& world, Random& random) {
     for (SpawnRec& entry : world.SpawnTable) {
         entry.kind = ToInt16(std::floor(random.Next() * world.EnemyKinds));
         entry.x = IntFloor32(random.Next() * world.main.max_x);
-        entry.speed = ToInt16(std::floor(80 + random.Next() * 50));
+        entry.speed = ToInt16(std::floor(SlowestSpawnSpeed + random.Next() * SpawnSpeedSpread));
     }
 }
 

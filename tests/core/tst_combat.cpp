@@ -2,6 +2,7 @@
 #include "core/Combat.h"
 #include "core/Enemy.h"
 #include "core/GameStart.h"
+#include "world/GameOdds.h"
 
 #include <QtTest>
 
@@ -100,7 +101,7 @@ private slots:
         a.world.Players(0).lives = 3;
         a.world.sprites.Unit(0).Left = 1234.5f;
         a.world.Players(0).swayPhase = 1.2f;
-        a.random.script = {0.3, 0.0}; // Int(0.3 x 2) = 0: sway; then the death cry roll
+        a.random.script = {DrawForFace(SwayOutcome, HitOutcomeSides), 0.0}; // then the death cry
         PlayerHit(a.game, 0);
         QVERIFY(a.world.Players(0).swaying && a.world.Players(0).alive);
         QCOMPARE(a.world.main.SwayBaseX(0), int32_t(1234)); // rounded, ties to even

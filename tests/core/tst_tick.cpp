@@ -4,6 +4,7 @@
 #include "core/GameStart.h"
 #include "core/Tick.h"
 #include "level/LevelFlow.h"
+#include "world/GameOdds.h"
 
 #include <QtTest>
 
@@ -353,12 +354,15 @@ private slots:
         QTest::addColumn<double>("fireRoll");
         QTest::addColumn<int>("draws");
         QTest::addColumn<bool>("fires");
-        QTest::newRow("fires on a 5") << true << 400.f << 0.55 << 2 << true;
-        QTest::newRow("holds fire on a 4") << true << 400.f << 0.45 << 2 << false;
-        QTest::newRow("holds fire on a 6") << true << 400.f << 0.6 << 2 << false;
+        const double fire = DrawForFace(EnemyFireFace, EnemyFireSides);
+        const double below = DrawForFace(EnemyFireFace - 1, EnemyFireSides);
+        const double above = DrawForFace(EnemyFireFace + 1, EnemyFireSides);
+        QTest::newRow("fires on a 5") << true << 400.f << fire << 2 << true;
+        QTest::newRow("holds fire on a 4") << true << 400.f << below << 2 << false;
+        QTest::newRow("holds fire on a 6") << true << 400.f << above << 2 << false;
         QTest::newRow("no fire roll while enemies hold fire")
-            << false << 400.f << 0.55 << 1 << false;
-        QTest::newRow("not over the ship: no rolls") << true << 5000.f << 0.55 << 0 << false;
+            << false << 400.f << fire << 1 << false;
+        QTest::newRow("not over the ship: no rolls") << true << 5000.f << fire << 0 << false;
     }
     void enemyOverAShipRollsForChatterAndFire() {
         QFETCH(bool, enemiesFire);

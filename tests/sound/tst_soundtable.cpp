@@ -6,6 +6,7 @@
 #include "platform/QtFiles.h"
 #include "sound/Conversation.h"
 #include "sound/SoundTable.h"
+#include "world/GameOdds.h"
 
 #include <QtTest>
 
@@ -133,15 +134,17 @@ private slots:
         QTest::addColumn<bool>("death");
         QTest::addColumn<double>("roll");
         QTest::addColumn<QString>("clip"); // empty: nothing plays
-        QTest::newRow("death, roll 0") << true << 0.0 << "argh1";
-        QTest::newRow("death, roll 2") << true << 0.99 << "argh3";
-        QTest::newRow("kill, roll 0") << false << 0.0 << "gotthem";
-        QTest::newRow("kill, roll 1") << false << 0.05 << "";
-        QTest::newRow("kill, roll 4") << false << 0.2 << "die";
-        QTest::newRow("kill, roll 8") << false << 0.4 << "saveus";
-        QTest::newRow("kill, roll 12") << false << 0.6 << "youarealldeadmeat";
-        QTest::newRow("kill, roll 16") << false << 0.8 << "ihaveawifeandchildren";
-        QTest::newRow("kill, roll 19") << false << 0.99 << "";
+        const auto cry = [](int face) { return DrawForFace(face, DeathCrySides); };
+        const auto remark = [](int face) { return DrawForFace(face, KillRemarkSides); };
+        QTest::newRow("death, roll 0") << true << cry(0) << "argh1";
+        QTest::newRow("death, roll 2") << true << cry(2) << "argh3";
+        QTest::newRow("kill, roll 0") << false << remark(0) << "gotthem";
+        QTest::newRow("kill, roll 1") << false << remark(1) << "";
+        QTest::newRow("kill, roll 4") << false << remark(4) << "die";
+        QTest::newRow("kill, roll 8") << false << remark(8) << "saveus";
+        QTest::newRow("kill, roll 12") << false << remark(12) << "youarealldeadmeat";
+        QTest::newRow("kill, roll 16") << false << remark(16) << "ihaveawifeandchildren";
+        QTest::newRow("kill, roll 19") << false << remark(19) << "";
     }
     void deathsAndKillsAreAnsweredByVoices() {
         QFETCH(bool, death);
@@ -165,9 +168,9 @@ private slots:
         QTest::addColumn<int>("busyMs");
         QTest::addColumn<double>("roll");
         QTest::addColumn<bool>("speaks");
-        QTest::newRow("gate open, roll 0") << 0 << 0.0 << true;
-        QTest::newRow("gate open, roll 1") << 0 << 0.05 << false;
-        QTest::newRow("gate held, roll 0") << 500 << 0.0 << false;
+        QTest::newRow("gate open, roll 0") << 0 << DrawForFace(0, KillRemarkSides) << true;
+        QTest::newRow("gate open, roll 1") << 0 << DrawForFace(1, KillRemarkSides) << false;
+        QTest::newRow("gate held, roll 0") << 500 << DrawForFace(0, KillRemarkSides) << false;
     }
     void killInTheTickSpeaksOnlyThroughAnOpenGate() {
         QFETCH(int, busyMs);
@@ -190,10 +193,10 @@ private slots:
         QTest::addColumn<int>("roll");
         QTest::addColumn<QString>("clip");
         QTest::addColumn<bool>("talk");
-        QTest::newRow("98") << 98 << "shootthem" << false;
-        QTest::newRow("10") << 10 << "everseenlevel2" << false;
-        QTest::newRow("20") << 20 << "doyoulikethelensflare" << false;
-        QTest::newRow("100") << 100 << "" << true;
+        QTest::newRow("98") << ChatterShootThem << "shootthem" << false;
+        QTest::newRow("10") << ChatterEverSeenLevel2 << "everseenlevel2" << false;
+        QTest::newRow("20") << ChatterLensFlare << "doyoulikethelensflare" << false;
+        QTest::newRow("100") << ChatterConversation << "" << true;
         QTest::newRow("99") << 99 << "" << false;
     }
     void chatterRoll() {
@@ -203,7 +206,7 @@ private slots:
         Sounding s;
         Sprite& enemy = s.ThirdEnemy();
         enemy.Left = 400, enemy.Top = 9000; // its centre over the ship, below it
-        s.random.script = {(roll + 0.5) / 500};
+        s.random.script = {DrawForFace(roll, ChatterSides)};
         s.Ticks(1);
         QCOMPARE(s.audio.played, s.Played(clip));
         QCOMPARE(s.world.sound.Conversation.active, talk);

@@ -101,6 +101,12 @@ public:
     void ReseedFromTime() override { ++reseeds; }
 };
 
+// The draw that rolls this face of a die of this many sides (world/GameOdds.h): the middle of the
+// face's share of [0, 1), clear of its neighbours.
+inline double DrawForFace(int face, int sides) {
+    return (face + 0.5) / sides;
+}
+
 class FakeAudio : public AudioPlayer {
 public:
     std::vector<std::string> played;
