@@ -5,6 +5,7 @@
 #include "core/Tick.h"
 #include "ports/Checked16.h"
 #include "ports/GameError.h"
+#include "ports/LineKeyword.h"
 #include "ports/NumberText.h"
 
 #include <cmath>
@@ -14,48 +15,41 @@ namespace {
 constexpr int16_t GuestEnemySpeed = 100; // whatever speed the host drew
 constexpr int16_t PeerLives = 5;
 
-// The number that follows a keyword of `length` characters.
-double NumberAfter(const std::string& line, size_t length) {
-    return TextToNumber(line.substr(length));
-}
-
-bool StartsWith(const std::string& line, const char* keyword) {
-    return line.compare(0, std::char_traits<char>::length(keyword), keyword) == 0;
-}
-
-void MovePeerShip(Game& game, const std::string& line) {
-    game.world.sprites.Unit(1).Left = ToSingle(NumberAfter(line, 7));
+// `position`: the peer ship's Left, as the rest of its line.
+void MovePeerShip(Game& game, std::string_view position) {
+    game.world.sprites.Unit(1).Left = ToSingle(TextToNumber(position));
 }
 
 // The host's new enemy takes the next slot of our own count. A line that names no enemy kind, or
 // that would pass the last slot (the count is not reset between network games), is dropped
-// before anything changes.
-void CreateEnemy(Game& game, const std::string& line) {
+// before anything changes. `enemy`: "kind,left#slot", the rest of its line.
+void CreateEnemy(Game& game, std::string_view enemy) {
     World& world = game.world;
-    const int16_t kind = ToInt16(NumberAfter(line, 7));
-    const size_t comma = line.find(',');
-    const float left = ToSingle(comma == std::string::npos ? 0 : NumberAfter(line, comma + 1));
+    const int16_t kind = ToInt16(TextToNumber(enemy));
+    const size_t comma = enemy.find(',');
+    const float left =
+        ToSingle(comma == std::string_view::npos ? 0 : TextToNumber(enemy, comma + 1));
     if (kind < 0 || kind >= EnemyKindCount)
         throw PlatformError("The peer named no enemy kind: " + std::to_string(kind));
     if (world.SpawnCount >= EnemySlots - 1)
         throw PlatformError("The peer's enemy would pass the last enemy slot");
     world.SpawnCount = Add16(world.SpawnCount, 1);
-    EnemyRec& enemy = world.Enemies(world.SpawnCount);
-    SpawnEnemy(world, enemy, kind);
-    enemy.image->Left = left;
-    enemy.speed = GuestEnemySpeed;
-    enemy.image->Top = game.screen->Height();
+    EnemyRec& rec = world.Enemies(world.SpawnCount);
+    SpawnEnemy(world, rec, kind);
+    rec.image->Left = left;
+    rec.speed = GuestEnemySpeed;
+    rec.image->Top = game.screen->Height();
 }
 
 void ActOnLine(Game& game, const std::string& line) {
-    if (StartsWith(line, "FRIEND "))
-        MovePeerShip(game, line);
-    if (StartsWith(line, "PL_LSR ")) {
-        MovePeerShip(game, line);
+    if (const auto position = AfterKeyword(line, "FRIEND "))
+        MovePeerShip(game, *position);
+    if (const auto position = AfterKeyword(line, "PL_LSR ")) {
+        MovePeerShip(game, *position);
         FireShot(game, ShipOfPlayer1, 0);
     }
-    if (StartsWith(line, "CREATE "))
-        CreateEnemy(game, line);
+    if (const auto enemy = AfterKeyword(line, "CREATE "))
+        CreateEnemy(game, *enemy);
     if (StartsWith(line, "START")) {
         game.wndMain->SetWaitingLine("");
         game.MainAutomation->SetEnabled(true);

@@ -41,7 +41,7 @@ std::string NumberToText(float value) {
                     std::signbit(value) && value != 0);
 }
 
-double TextToNumber(const std::string& text, size_t from) {
+double TextToNumber(std::string_view text, size_t from) {
     // Only signs, digits, the point and the exponent can continue a number: the first other
     // character ends what needs reading, however long the text runs on.
     std::string compact;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // The game's one pair of number <-> text rules, shared by captions, the game link and the news.
 
@@ -16,4 +17,4 @@ inline std::string NumberToText(int value) {
 // Skips blanks, tabs and line feeds wherever they stand and reads the leading decimal number up
 // to the first character that cannot continue it; text without a number gives 0. A number beyond
 // the range of a double, in digits or by its exponent, raises OverflowError.
-double TextToNumber(const std::string& text, size_t from = 0);
+double TextToNumber(std::string_view text, size_t from = 0);

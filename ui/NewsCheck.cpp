@@ -1,19 +1,16 @@
 #include "ui/NewsCheck.h"
 
 #include "ports/GameError.h"
+#include "ports/LineKeyword.h"
 #include "ports/NumberText.h"
 
 namespace {
 
-bool StartsWith(const std::string& text, const std::string& key) {
-    return text.compare(0, key.size(), key) == 0;
-}
-
-// The build number that starts at `from` is newer than ours. A number too large to hold names no
+// The build number at the start of `text` is newer than ours. A number too large to hold names no
 // build: it asks nothing.
-bool IsNewerBuild(const Game& game, const std::string& chunk, size_t from) {
+bool IsNewerBuild(const Game& game, std::string_view text) {
     try {
-        return TextToNumber(chunk, from) > game.world.BuildNumber;
+        return TextToNumber(text) > game.world.BuildNumber;
     } catch (const OverflowError&) {
         return false;
     }
@@ -25,16 +22,17 @@ void ReadNewsLine(Game& game, const std::string& chunk, size_t from, size_t end,
                   std::string& location) {
     StartupView& startup = *game.wndStartup;
     const std::string line = chunk.substr(from, end + 1 - from);
-    if (StartsWith(line, "build.file:"))
-        location = line.substr(11);
-    if (StartsWith(line, "build.major:") && IsNewerBuild(game, chunk, from + 12) &&
-        game.boxes->YesNo(NewerBuildQuestion))
+    if (const auto file = AfterKeyword(line, "build.file:"))
+        location = *file;
+    // The build number is read from the chunk, not the line: it may run on past the line end.
+    const auto major = AfterKeyword(std::string_view(chunk).substr(from), "build.major:");
+    if (major && IsNewerBuild(game, *major) && game.boxes->YesNo(NewerBuildQuestion))
         game.browser->Open(DownloadAddress(location));
     if (StartsWith(line, "news.title:"))
         startup.SetNewsText(NewsHeading);
-    if (StartsWith(line, "news.text:")) {
+    if (const auto text = AfterKeyword(line, "news.text:")) {
         if (startup.NewsText().size() < MaxNewsText)
-            startup.SetNewsText(startup.NewsText() + line.substr(10));
+            startup.SetNewsText(startup.NewsText() + std::string(*text));
         startup.ShowNews();
     }
 }
