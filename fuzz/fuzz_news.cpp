@@ -7,7 +7,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static FuzzFixture fixture;
     Pieces pieces(data, size);
     TestGame t;
-    t.world.BuildNumber = 10;
+    t.world.BuildNumber = GameBuild;
     t.boxes.otherwiseAnswer = true;
     t.sckCheckUpdate.Connect("news", 80);
     t.sckCheckUpdate.Establish();

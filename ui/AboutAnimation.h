@@ -20,7 +20,7 @@ struct AboutScene {
     SpritePool aEnemy2;
 };
 
-// One 50 ms step; the last one stops the timer.
+// One step, a tick of the game long; the last one stops the timer.
 void AboutStep(AboutScene& about, Timer& aboutTmr);
 
 // "build #10"

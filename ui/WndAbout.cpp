@@ -1,5 +1,6 @@
 #include "ui/WndAbout.h"
 
+#include "core/Tick.h"
 #include "platform/QtScreen.h"
 #include "platform/QtWindows.h"
 #include "ui/AboutBox.h"
@@ -51,7 +52,7 @@ void WndAbout::Load() {
     SetPlainCaption(*lA1, ProgrammingAndMusicCredits);
     SetPlainCaption(*lA2, GraphicsCredits);
     SetPlainCaption(*lABuild, BuildText(game_.world.BuildNumber));
-    aboutTmr_.SetInterval(50);
+    aboutTmr_.SetInterval(TickMs); // the film runs at the pace of the game
     aboutTmr_.SetEnabled(true);
 }
 

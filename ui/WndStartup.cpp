@@ -41,7 +41,7 @@ WndStartup::WndStartup(Game& game, HandlerGuard& guard, const NewsServer& newsSe
     // The load: our build, the news request, then the screen.
     game_.sckCheckUpdate = &sckCheckUpdate_;
     ConnectNewsCheck();
-    game_.world.BuildNumber = 10;
+    game_.world.BuildNumber = GameBuild;
     StartNewsCheck(game_, newsServer);
     game_.world.DebugMode = false;
     FillScreen();

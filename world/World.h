@@ -52,6 +52,10 @@ struct SpawnRec {
     int16_t speed = 0;
 };
 
+// This program's build, which the startup window's load puts in BuildNumber: the about box shows
+// it and the news check asks about any newer one.
+constexpr int16_t GameBuild = 10;
+
 constexpr int EnemySlots = 501;   // Enemies(0..500); slot 0 is never spawned
 constexpr int LaserSlots = 16001; // Lasers(0..16000)
 constexpr int EnemyKindCount = 5; // the rows of EnemyKindTable
@@ -128,7 +132,7 @@ struct World {
     int16_t EnemyKinds = 0; // spawns draw kinds 0 .. EnemyKinds - 1
     bool EnemiesFire = false;
     bool TripleShot = false;
-    int16_t BuildNumber = 0;
+    int16_t BuildNumber = 0; // GameBuild once the startup window has loaded
     bool DebugMode = false;
 
     MainWindowState main;

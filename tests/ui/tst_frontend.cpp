@@ -54,7 +54,7 @@ int FreePort() {
 // The title window with no news server to reach, and its about box opened from the menu.
 struct TitleWithAbout {
     TitleWithAbout() {
-        t.world.BuildNumber = 10;
+        t.world.BuildNumber = GameBuild;
         t.game.wndStartup = &startup;
         t.game.wndAbout = &about;
         startup.Show();

@@ -9,7 +9,7 @@ namespace {
 // Yes/No answers the player gives, in order.
 struct Reading : TestGame {
     Reading(const QStringList& chunks, const QList<bool>& answers) {
-        world.BuildNumber = 10;
+        world.BuildNumber = GameBuild;
         for (bool answer : answers)
             boxes.answers.push_back(answer);
         sckCheckUpdate.Connect("news", 80);
@@ -143,7 +143,7 @@ private slots:
     // the chunk that asked, in order.
     void replyArrivingDuringTheQuestionIsReadAfterIt() {
         TestGame t;
-        t.world.BuildNumber = 10;
+        t.world.BuildNumber = GameBuild;
         t.boxes.answers = {false};
         t.sckCheckUpdate.Connect("news", 80);
         t.sckCheckUpdate.Establish();
