@@ -55,12 +55,12 @@ void PilotsRemark(Game& game, int roll) {
     static constexpr SoundId remarks[] = {GotThem, Die, SaveUs, AllDeadMeat, WifeAndChildren};
     constexpr int remarkCount = static_cast<int>(std::size(remarks));
     if (roll % KillRemarkEvery == 0 && roll / KillRemarkEvery < remarkCount)
-        PlaySoundId(game, remarks[roll / KillRemarkEvery], false);
+        PlaySoundId(game, remarks[roll / KillRemarkEvery], SoundRequest::NotForced);
 }
 
 } // namespace
 
-void FireShot(Game& game, int who, int enemySlot) {
+void FireShot(Game& game, Shooter who, int enemySlot) {
     const GameMode& mode = game.world.Mode;
     if (who == ShipOfPlayer0 || who == ShipOfPlayer1) {
         ShipFires(game, who);
@@ -132,7 +132,7 @@ void KillPlayer(Game& game, int k) {
         ship.Visible = false;
 
     const int cry = DrawInt(*game.random, DeathCrySides);
-    PlaySoundId(game, static_cast<int16_t>(DeathCry1 + cry), false);
+    PlaySoundId(game, static_cast<int16_t>(DeathCry1 + cry), SoundRequest::NotForced);
     if (k == 0)
         TellPeer(game, DeathMessage()); // in every mode: without a link it goes nowhere
 }

@@ -4,7 +4,12 @@
 
 // How ships and enemies fire, how a hit ship sways or dies, and how an enemy is destroyed.
 
-enum Shooter { ShipOfPlayer0 = 0, ShipOfPlayer1 = 1, EnemyShooter = 2 };
+enum Shooter : int { ShipOfPlayer0 = 0, ShipOfPlayer1 = 1, EnemyShooter = 2 };
+
+// The ship of player k, 0 or 1.
+constexpr Shooter ShipOf(int k) {
+    return static_cast<Shooter>(k);
+}
 
 constexpr int16_t PlayerLaserSpeed = 450; // down
 constexpr int16_t EnemyLaserSpeed = -400; // up
@@ -12,10 +17,10 @@ constexpr int16_t EnemyLaserSpeed = -400; // up
 // A dead ship with lives left waits above the top edge, then slides back in.
 constexpr float RespawnStartTop = -800;
 
-// who 0 or 1: that ship fires (three lasers with triple shot); who 2: enemy slot enemySlot fires
-// (a kind with twin cannons from both edges). A laser whose slot is still loaded drops the rest of
-// the call.
-void FireShot(Game& game, int who, int enemySlot);
+// A ship fires (three lasers with triple shot), or EnemyShooter: enemy slot enemySlot fires (a
+// kind with twin cannons from both edges); a ship names no slot, and any other shooter does
+// nothing. A laser whose slot is still loaded drops the rest of the call.
+void FireShot(Game& game, Shooter who, int enemySlot = 0);
 
 void SpawnPlayerLaser(World& world, int32_t left, int32_t top);
 void SpawnEnemyLaser(World& world, int32_t left, int32_t top);

@@ -39,7 +39,7 @@ void MoveWithArrow(Game& game, float step) {
 // A shot whose laser slot is still taken is dropped; play goes on.
 void Fire(Game& game, int k) {
     try {
-        FireShot(game, k, 0);
+        FireShot(game, ShipOf(k));
     } catch (const PlatformError&) {
     }
 }
@@ -97,7 +97,7 @@ void LeaveToStartup(Game& game) {
     game.wndStartup->Show();
 }
 
-void KeyDown(Game& game, int keyCode) {
+void KeyDown(Game& game, KeyCode keyCode) {
     switch (keyCode) {
     case KeyEscape:
         LeaveToStartup(game);

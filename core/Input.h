@@ -8,7 +8,7 @@
 
 constexpr float ShipStep = 450; // twips per arrow key press
 
-void KeyDown(Game& game, int keyCode);
+void KeyDown(Game& game, KeyCode keyCode);
 // A typed character: collected for the three typed codes.
 void KeyPress(Game& game, char character);
 void MouseMove(Game& game, float xTwips);

@@ -113,13 +113,13 @@ void SpawnBeat(Game& game) {
 void RadioChatter(Game& game, int roll) {
     switch (roll) {
     case ChatterShootThem:
-        PlaySoundId(game, ShootThem, false);
+        PlaySoundId(game, ShootThem, SoundRequest::NotForced);
         break;
     case ChatterEverSeenLevel2:
-        PlaySoundId(game, EverSeenLevel2, false);
+        PlaySoundId(game, EverSeenLevel2, SoundRequest::NotForced);
         break;
     case ChatterLensFlare:
-        PlaySoundId(game, LensFlare, false);
+        PlaySoundId(game, LensFlare, SoundRequest::NotForced);
         break;
     case ChatterConversation:
         StartConversation(game.world.sound.Conversation);

@@ -20,8 +20,8 @@ QCursor GamePointer(PictureCache& pictures) {
     return QCursor(pointer, pointer.width() / 2, pointer.height() / 2);
 }
 
-// The game's key codes for the keys it steers with; 0 for any other key.
-int GameKeyCode(int qtKey) {
+// The game's key codes for the keys it steers with.
+KeyCode GameKeyCode(int qtKey) {
     switch (qtKey) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -35,7 +35,7 @@ int GameKeyCode(int qtKey) {
     case Qt::Key_P:
         return KeyP;
     default:
-        return 0;
+        return KeyNone;
     }
 }
 
@@ -147,7 +147,7 @@ void WndMain::keyPressEvent(QKeyEvent* event) {
     if (!takesInput_)
         return;
     guard_.Run([&] {
-        if (const int code = GameKeyCode(event->key()))
+        if (const KeyCode code = GameKeyCode(event->key()); code != KeyNone)
             KeyDown(game_, code);
     });
     const QString text = event->text();

@@ -46,7 +46,7 @@ void ActOnLine(Game& game, const std::string& line) {
         MovePeerShip(game, *position);
     if (const auto position = AfterKeyword(line, "PL_LSR ")) {
         MovePeerShip(game, *position);
-        FireShot(game, ShipOfPlayer1, 0);
+        FireShot(game, ShipOfPlayer1);
     }
     if (const auto enemy = AfterKeyword(line, "CREATE "))
         CreateEnemy(game, *enemy);

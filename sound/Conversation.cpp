@@ -85,7 +85,7 @@ void ConversationStep(Game& game) {
     }
     const int option =
         allowed[static_cast<size_t>(DrawInt(*game.random, static_cast<int>(allowed.size())))];
-    if (!PlaySoundId(game, ConversationLineId(conversation.step, option), true))
+    if (!PlaySoundId(game, ConversationLineId(conversation.step, option), SoundRequest::Forced))
         return;
     conversation.code = PathCode(conversation, option);
     conversation.lastOption = static_cast<int16_t>(option);

@@ -77,9 +77,9 @@ void MeasureSound(Files& files, SoundRec& entry) {
     entry.durationMs = std::floor(length / BytesPerSecond * 1000);
 }
 
-bool PlaySoundId(Game& game, int16_t id, bool forced) {
+bool PlaySoundId(Game& game, int16_t id, SoundRequest request) {
     SoundState& sound = game.world.sound;
-    if (!forced && sound.Conversation.active)
+    if (request != SoundRequest::Forced && sound.Conversation.active)
         return false;
     if (sound.SoundBusyMs > 0)
         return false;

@@ -31,6 +31,10 @@ void LoadSoundTable(Game& game);
 // Int(length / 44100 x 1000) of the whole file; an entry without a path keeps its length.
 void MeasureSound(Files& files, SoundRec& entry);
 
+// Only the radio conversation's own lines are forced: while it runs, every other request is
+// refused.
+enum class SoundRequest { NotForced, Forced };
+
 // Plays a clip if the gate lets it through and takes the gate for the clip's length; true when
 // the request was accepted, even when the entry has no clip to play.
-bool PlaySoundId(Game& game, int16_t id, bool forced);
+bool PlaySoundId(Game& game, int16_t id, SoundRequest request);

@@ -41,7 +41,7 @@ private slots:
         Armed a;
         a.world.sprites.Unit(0).Left = 0;
         a.world.TripleShot = triple;
-        FireShot(a.game, ShipOfPlayer0, 0);
+        FireShot(a.game, ShipOfPlayer0);
         for (int i = 0; i < lefts.size(); ++i) {
             const int slot = i + 1; // the first laser of a game takes slot 1
             QCOMPARE(a.Laser(slot).Left, lefts[i]);
@@ -77,7 +77,7 @@ private slots:
 
     void unknownShooterDoesNothing() {
         Armed a;
-        FireShot(a.game, 3, 0);
+        FireShot(a.game, static_cast<Shooter>(3));
         QCOMPARE(a.world.main.LaserSlot, int16_t(0));
     }
 
@@ -86,13 +86,13 @@ private slots:
         a.world.main.LaserSlot = 15999;
         a.world.TripleShot = true;
         // Slot 16000 takes the first laser; slot 0 is always loaded, so the rest is dropped.
-        QVERIFY_THROWS_EXCEPTION(PlatformError, FireShot(a.game, ShipOfPlayer0, 0));
+        QVERIFY_THROWS_EXCEPTION(PlatformError, FireShot(a.game, ShipOfPlayer0));
         QVERIFY(a.world.Lasers(16000).active);
         QVERIFY(!a.world.Lasers(0).active);
         QCOMPARE(a.world.main.LaserSlot, int16_t(0));
         QVERIFY(!a.world.sprites.img_plLaser.IsLoaded(1));
         a.world.TripleShot = false;
-        FireShot(a.game, ShipOfPlayer0, 0);
+        FireShot(a.game, ShipOfPlayer0);
         QVERIFY(a.world.Lasers(1).active);
     }
 

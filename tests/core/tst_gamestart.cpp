@@ -143,7 +143,7 @@ private slots:
         StartGame(t.game);
         QCOMPARE(t.world.main.max_x, int32_t(38400 - 1050));
         t.world.sprites.Unit(0).Left = 37000;
-        FireShot(t.game, ShipOfPlayer0, 0);
+        FireShot(t.game, ShipOfPlayer0);
         QCOMPARE(t.world.sprites.img_plLaser(1).Left, 37450.f);
     }
 

@@ -68,7 +68,7 @@ private slots:
         QFETCH(float, expected);
         AtTheControls c;
         c.world.sprites.Unit(0).Left = left;
-        KeyDown(c.game, key);
+        KeyDown(c.game, static_cast<KeyCode>(key));
         QCOMPARE(c.Ship(0).Left, expected);
     }
 

@@ -157,14 +157,14 @@ private slots:
         StartConversation(t.Talk());
         t.random.otherwise = 0.3;
         for (int beat = 1; beat <= 5; ++beat) {
-            QVERIFY(!PlaySoundId(t.game, GotThem, false));
+            QVERIFY(!PlaySoundId(t.game, GotThem, SoundRequest::NotForced));
             t.world.main.TickCount = SpawnBeatTicks - 1;
             GameTick(t.game);
             QCOMPARE(int(t.Talk().step), beat);
         }
         QVERIFY(!t.Talk().active);
         QCOMPARE(t.Talk().code, 22222);
-        QVERIFY(PlaySoundId(t.game, GotThem, false));
+        QVERIFY(PlaySoundId(t.game, GotThem, SoundRequest::NotForced));
     }
 
     void startingAgainWhileTalkingChangesNothing() {

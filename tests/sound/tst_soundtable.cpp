@@ -58,7 +58,7 @@ private slots:
         QFETCH(int, bytes);
         QFETCH(int, gateMs);
         Sounding s({{"sound/die.wav", bytes}});
-        QVERIFY(PlaySoundId(s.game, Die, false));
+        QVERIFY(PlaySoundId(s.game, Die, SoundRequest::NotForced));
         QCOMPARE(s.audio.played, std::vector<std::string>{s.Clip("sound/die.wav")});
         QCOMPARE(int(s.world.sound.SoundBusyMs), gateMs);
     }
@@ -85,35 +85,36 @@ private slots:
         QFETCH(int, ticksHeld);
         QFETCH(int, left);
         Sounding s({{"sound/gotthem.wav", bytes}});
-        QVERIFY(PlaySoundId(s.game, GotThem, false));
+        QVERIFY(PlaySoundId(s.game, GotThem, SoundRequest::NotForced));
         s.Ticks(ticksHeld - 1);
-        QVERIFY(!PlaySoundId(s.game, SaveUs, false));
-        QVERIFY(!PlaySoundId(s.game, ConversationLineId(0, 1), true)); // forced: still busy
+        QVERIFY(!PlaySoundId(s.game, SaveUs, SoundRequest::NotForced));
+        QVERIFY(!PlaySoundId(s.game, ConversationLineId(0, 1),
+                             SoundRequest::Forced)); // forced: still busy
         s.Ticks(1);
         QCOMPARE(int(s.world.sound.SoundBusyMs), left);
-        QVERIFY(PlaySoundId(s.game, SaveUs, false));
+        QVERIFY(PlaySoundId(s.game, SaveUs, SoundRequest::NotForced));
         QCOMPARE(s.audio.played.size(), size_t(2));
     }
 
     void aRunningConversationHoldsBackEveryOtherClip() {
         Sounding s;
         StartConversation(s.world.sound.Conversation);
-        QVERIFY(!PlaySoundId(s.game, GotThem, false)); // the gate itself is open
-        QVERIFY(PlaySoundId(s.game, ConversationLineId(0, 2), true));
+        QVERIFY(!PlaySoundId(s.game, GotThem, SoundRequest::NotForced)); // the gate itself is open
+        QVERIFY(PlaySoundId(s.game, ConversationLineId(0, 2), SoundRequest::Forced));
         QCOMPARE(s.audio.played, std::vector<std::string>{s.Clip("sound/conversation/1-2.wav")});
     }
 
     void idsWithoutAClipAreAcceptedInSilence() {
         Sounding s({{"sound/everseenlevel2.wav", 44100 * 2}});
         s.world.sound.SoundBusyMs = -20;
-        QVERIFY(PlaySoundId(s.game, 7, false));
+        QVERIFY(PlaySoundId(s.game, 7, SoundRequest::NotForced));
         QVERIFY(s.audio.played.empty());
         QCOMPARE(s.world.sound.SoundBusyMs, int16_t(0));
         // From level 2 on, "ever seen level 2?" is silent but holds the gate as long as ever.
         s.world.Level = 2;
         s.random.otherwise = 0.5;
         StartLevel(s.game);
-        QVERIFY(PlaySoundId(s.game, EverSeenLevel2, false));
+        QVERIFY(PlaySoundId(s.game, EverSeenLevel2, SoundRequest::NotForced));
         QVERIFY(s.audio.played.empty());
         QCOMPARE(s.world.sound.SoundBusyMs, int16_t(2000));
     }
