@@ -1,4 +1,5 @@
 #include "Fakes.h"
+#include "PlacedEnemy.h"
 #include "core/Combat.h"
 #include "core/Enemy.h"
 #include "core/GameStart.h"
@@ -13,13 +14,6 @@ struct Armed : TestGame {
 
     const Sprite& Laser(int slot, bool player = true) {
         return player ? world.sprites.img_plLaser(slot) : world.sprites.img_enLaser(slot);
-    }
-    // An enemy of this kind in slot 1, its sprite at this Left.
-    void Enemy(int16_t kind, float left) {
-        world.SpawnCount = 1;
-        SpawnEnemy(world, world.Enemies(1), kind);
-        world.Enemies(1).image->Left = left;
-        world.Enemies(1).image->Top = 9000;
     }
 };
 
@@ -65,7 +59,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QList<float>, lefts);
         Armed a;
-        a.Enemy(static_cast<int16_t>(kind), 0);
+        PlaceEnemy(a.world, PlacedEnemy().Kind(kind).Left(0).Top(9000));
         FireShot(a.game, EnemyShooter, 1);
         for (int i = 0; i < lefts.size(); ++i) {
             QCOMPARE(a.Laser(i + 1, false).Left, lefts[i]);

@@ -1,4 +1,5 @@
 #include "Fakes.h"
+#include "PlacedEnemy.h"
 #include "core/Combat.h"
 #include "core/Enemy.h"
 #include "core/GameStart.h"
@@ -23,21 +24,6 @@ struct Playing : TestGame {
             GameTick(game);
     }
     Sprite& EnemySprite(int slot) { return world.Enemies(slot).image.get(); }
-
-    // Puts enemy `slot` of kind 0 in view at this place, not moving.
-    EnemyRec& PlaceEnemy(int slot, float left, float top, int16_t hitPoints = 1) {
-        world.SpawnCount = static_cast<int16_t>(std::max<int>(world.SpawnCount, slot));
-        world.sprites.picEnemy1.Load(slot);
-        EnemyRec& enemy = world.Enemies(slot);
-        enemy = EnemyRec{0,    hitPoints, true,
-                         true, false,     false,
-                         0,    0,         SpriteRef{&world.sprites.picEnemy1, slot}};
-        Sprite& sprite = EnemySprite(slot);
-        sprite.Left = left;
-        sprite.Top = top;
-        sprite.Visible = true;
-        return enemy;
-    }
 };
 
 constexpr float ScreenHeight = 16200;
@@ -102,9 +88,9 @@ private slots:
 
     void enemyLeavingTheTopIsDoneAndRetired() {
         Playing p;
-        p.PlaceEnemy(1, 0, 50).speed = 100;
-        p.PlaceEnemy(2, 5000, 8000);
-        p.PlaceEnemy(3, 9000, 8000);
+        PlaceEnemy(p.world, PlacedEnemy().Slot(1).Left(0).Top(50).Speed(100));
+        PlaceEnemy(p.world, PlacedEnemy().Slot(2).Left(5000).Top(8000));
+        PlaceEnemy(p.world, PlacedEnemy().Slot(3).Left(9000).Top(8000));
         p.random.script = {0.5}; // enemy 1 passes over the ship: its chatter roll
         p.Ticks(1);
         QVERIFY(!p.EnemySprite(1).Visible);
@@ -118,7 +104,7 @@ private slots:
     void retirementMovesOnlyOverAnUnbrokenRun() {
         Playing p;
         for (int slot = 1; slot <= 4; ++slot)
-            p.PlaceEnemy(slot, 1000.f * slot, 8000);
+            PlaceEnemy(p.world, PlacedEnemy().Slot(slot).Left(1000.f * slot).Top(8000));
         p.world.Enemies(2).done = true;
         p.world.Enemies(3).done = true;
         p.world.Enemies(3).exploded = true;
@@ -177,8 +163,9 @@ private slots:
 
     void laserOverlappingTwoEnemiesHitsBoth() {
         Playing p;
-        p.PlaceEnemy(1, 1000, 8000, 2);
-        p.PlaceEnemy(2, 1000, 8500, 2); // overlaps the first
+        PlaceEnemy(p.world, PlacedEnemy().Slot(1).Left(1000).Top(8000).HitPoints(2));
+        // The second overlaps the first.
+        PlaceEnemy(p.world, PlacedEnemy().Slot(2).Left(1000).Top(8500).HitPoints(2));
         SpawnPlayerLaser(p.world, 1300, 8200);
         p.Ticks(1);
         QCOMPARE(p.world.Enemies(1).hitPoints, int16_t(1));
@@ -219,7 +206,7 @@ private slots:
 
     void lastHitPointDestroysAndTheExplosionEndsTenTicksLater() {
         Playing p;
-        p.PlaceEnemy(1, 1000, 8000, 1);
+        PlaceEnemy(p.world, PlacedEnemy().Slot(1).Left(1000).Top(8000).HitPoints(1));
         p.world.SpawnCount = 3;
         SpawnPlayerLaser(p.world, 1300, 8200);
         p.random.script = {0.0}; // the remark roll
@@ -269,17 +256,13 @@ private slots:
         // A kill instruction that changes something without ending the level.
         t.WriteGameFile(GameFileBytes({{KillSet(1, 13, 1)}}));
         t.Begin(0.5);
-        t.random.otherwise = 0; // the remark rolls of the kills
-        for (int slot = 1; slot <= 3; ++slot) {
-            t.world.sprites.picEnemy1.Load(slot);
-            t.world.Enemies(slot) =
-                EnemyRec{0, static_cast<int16_t>(hitPoints[slot - 1]),  true, true, false, false, 0,
-                         0, SpriteRef{&t.world.sprites.picEnemy1, slot}};
-            Sprite& e = t.world.sprites.picEnemy1(slot);
-            e.Left = enemyLeft;
-            e.Top = 8000.f + slot * 100; // all above the laser's bottom edge at 8590
-            e.Visible = true;
-        }
+        t.random.otherwise = 0;               // the remark rolls of the kills
+        for (int slot = 1; slot <= 3; ++slot) // all above the laser's bottom edge at 8590
+            PlaceEnemy(t.world, PlacedEnemy()
+                                    .Slot(slot)
+                                    .Left(enemyLeft)
+                                    .Top(8000.f + slot * 100)
+                                    .HitPoints(hitPoints[slot - 1]));
         t.world.SpawnCount = 3;
         SpawnPlayerLaser(t.world, static_cast<int32_t>(enemyLeft) + 300, 8200);
         GameTick(t.game);
@@ -303,7 +286,8 @@ private slots:
         Playing p;
         p.world.Players(0).swaying = true;
         p.world.Players(0).lives = 2;
-        p.PlaceEnemy(1, 360 + 100, 700).speed = 0; // centre 835 lies across the ship
+        // Centre 835 lies across the ship.
+        PlaceEnemy(p.world, PlacedEnemy().Slot(1).Left(360 + 100).Top(700));
         p.world.SpawnCount = 3;
         p.random.script = {0.5, 0.0}; // the enemy's chatter roll, then the death cry roll
         p.Ticks(1);
@@ -372,7 +356,8 @@ private slots:
         QFETCH(bool, fires);
         Playing p;
         p.world.EnemiesFire = enemiesFire;
-        p.PlaceEnemy(1, enemyLeft, 9000); // centre at enemyLeft + 375; the ship spans 360 to 1260
+        // Centre at enemyLeft + 375; the ship spans 360 to 1260.
+        PlaceEnemy(p.world, PlacedEnemy().Slot(1).Left(enemyLeft).Top(9000));
         p.world.SpawnCount = 3;
         p.random.script = {0.5, fireRoll}; // the chatter roll comes first
         p.random.draws = 0;
@@ -424,8 +409,8 @@ private slots:
 
     void retirementRunsToTheLastSlotAndStops() {
         Playing p;
-        p.PlaceEnemy(499, 1000, 9000);
-        p.PlaceEnemy(500, 3000, 9000);
+        PlaceEnemy(p.world, PlacedEnemy().Slot(499).Left(1000).Top(9000));
+        PlaceEnemy(p.world, PlacedEnemy().Slot(500).Left(3000).Top(9000));
         p.world.Enemies(499).done = p.world.Enemies(500).done = true;
         p.world.FirstLiveEnemy = 499;
         p.world.main.TickCount = 10;
@@ -452,7 +437,7 @@ private slots:
         QFETCH(bool, inView);
         Playing p;
         p.wndMain.height = 12000;
-        EnemyRec& enemy = p.PlaceEnemy(1, 9000, top);
+        EnemyRec& enemy = PlaceEnemy(p.world, PlacedEnemy().Slot(1).Left(9000).Top(top));
         enemy.speed = 100;
         enemy.shown = enemy.alive = false;
         p.EnemySprite(1).Visible = false;

@@ -1,4 +1,5 @@
 #include "Fakes.h"
+#include "PlacedEnemy.h"
 #include "core/Combat.h"
 #include "core/Enemy.h"
 #include "core/GameStart.h"
@@ -17,9 +18,7 @@ struct InLevel : TestGame {
     }
     void KillInSlot(int slot) {
         random.script.push_back(0.05); // a remark roll that says nothing
-        world.SpawnCount = static_cast<int16_t>(std::max<int>(world.SpawnCount, slot));
-        world.sprites.picEnemy1.Load(slot);
-        world.Enemies(slot).image = SpriteRef{&world.sprites.picEnemy1, slot};
+        PlaceEnemy(world, PlacedEnemy().Slot(slot));
         // As in the tick: a kill that clears the level fails on the cleared slot, and the tick
         // passes over that failure.
         IgnoreFailure([&] { DestroyEnemy(game, slot); });
@@ -176,15 +175,8 @@ private slots:
 
     void killMidTickClearsTheLevelAndTheTickCarriesOn() {
         InLevel l({{KillAdvance(1)}, {}});
-        for (int slot = 1; slot <= 3; ++slot) {
-            l.world.sprites.picEnemy1.Load(slot);
-            l.world.Enemies(slot) = EnemyRec{
-                0, 1, true, true, false, false, 0, 0, SpriteRef{&l.world.sprites.picEnemy1, slot}};
-            Sprite& e = l.world.sprites.picEnemy1(slot);
-            e.Left = 1000;
-            e.Top = 8000;
-            e.Visible = true;
-        }
+        for (int slot = 1; slot <= 3; ++slot)
+            PlaceEnemy(l.world, PlacedEnemy().Slot(slot).Left(1000).Top(8000));
         l.world.SpawnCount = 3;
         SpawnPlayerLaser(l.world, 1300, 8200);
         l.random.script = {0.0}; // the remark roll of the one kill

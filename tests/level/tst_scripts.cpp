@@ -1,4 +1,5 @@
 #include "Fakes.h"
+#include "PlacedEnemy.h"
 #include "core/Combat.h"
 #include "core/GameStart.h"
 #include "level/LevelFlow.h"
@@ -18,11 +19,9 @@ struct Scripted : TestGame {
     // An enemy in view in slot 1 takes its last hit.
     void Kill() {
         world.SpawnCount = 1;
-        if (!world.sprites.picEnemy1.IsLoaded(1))
-            world.sprites.picEnemy1.Load(1);
+        PlaceEnemy(world, PlacedEnemy().Slot(1));
         if (world.sprites.img_enExpl.IsLoaded(1))
             world.sprites.img_enExpl.Unload(1);
-        world.Enemies(1).image = SpriteRef{&world.sprites.picEnemy1, 1};
         random.script.push_back(0.0); // the remark roll
         DestroyEnemy(game, 1);
     }

@@ -1,4 +1,5 @@
 #include "Fakes.h"
+#include "PlacedEnemy.h"
 #include "core/Combat.h"
 #include "core/Enemy.h"
 #include "core/Tick.h"
@@ -26,12 +27,6 @@ struct Sounding : TestGame {
         if (clip.isEmpty())
             return {};
         return {Clip("sound/" + clip.toStdString() + ".wav")};
-    }
-    // The level's third enemy, spawned and waiting for the test to place it: the enemy pass runs.
-    Sprite& ThirdEnemy() {
-        world.SpawnCount = 3;
-        SpawnEnemy(world, world.Enemies(3), 0);
-        return world.Enemies(3).image.get();
     }
     void Ticks(int count) {
         for (int i = 0; i < count; ++i)
@@ -157,8 +152,7 @@ private slots:
             s.world.Players(0).lives = 3;
             KillPlayer(s.game, 0);
         } else {
-            s.world.SpawnCount = 1;
-            SpawnEnemy(s.world, s.world.Enemies(1), 0);
+            PlaceEnemy(s.world, PlacedEnemy().Slot(1));
             DestroyEnemy(s.game, 1);
         }
         QCOMPARE(s.audio.played, s.Played(clip));
@@ -178,9 +172,8 @@ private slots:
         QFETCH(double, roll);
         QFETCH(bool, speaks);
         Sounding s;
-        Sprite& enemy = s.ThirdEnemy();
-        s.world.Enemies(3).alive = s.world.Enemies(3).shown = true;
-        enemy.Left = 5000, enemy.Top = 8000, enemy.Visible = true;
+        // The level's third enemy: the enemy pass runs.
+        PlaceEnemy(s.world, PlacedEnemy().Slot(3).Left(5000).Top(8000));
         SpawnPlayerLaser(s.world, 5300, 8200);
         s.world.sound.SoundBusyMs = static_cast<int16_t>(busyMs);
         s.random.script = {roll};
@@ -205,8 +198,8 @@ private slots:
         QFETCH(QString, clip);
         QFETCH(bool, talk);
         Sounding s;
-        Sprite& enemy = s.ThirdEnemy();
-        enemy.Left = 400, enemy.Top = 9000; // its centre over the ship, below it
+        // The level's third enemy, its centre over the ship, below it.
+        PlaceEnemy(s.world, PlacedEnemy().Slot(3).Left(400).Top(9000));
         s.random.script = {DrawForFace(roll, ChatterSides)};
         s.Ticks(1);
         QCOMPARE(s.audio.played, s.Played(clip));
