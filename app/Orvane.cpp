@@ -2,43 +2,28 @@
 
 #include <QApplication>
 
-Orvane::Orvane() {
-    game_.screen = &screen_;
-    game_.boxes = &boxes_;
-    game_.random = &random_;
-    game_.audio = &audio_;
-    game_.program = &program_;
-    game_.files = &files_;
-    game_.browser = &browser_;
+Orvane::Orvane() = default;
 
-    wndMain_ = std::make_unique<WndMain>(game_, guard_);
-    game_.wndMain = wndMain_.get();
-    game_.MainAutomation = &wndMain_->MainAutomation();
-    game_.sckNet = &wndMain_->sckNet();
-    game_.sckServ = &wndMain_->sckServ();
-    // The interlude and the notice are drawn inside the game window.
-    wndNextLevel_ = std::make_unique<WndNextLevel>(game_, guard_, wndMain_.get());
-    game_.wndNextLevel = wndNextLevel_.get();
-    wndNetError_ = std::make_unique<WndNetError>(wndMain_.get());
-    game_.wndNetError = wndNetError_.get();
-}
-
-// The title window's load starts the news check, so it runs under the guard.
-void Orvane::CreateFrontEnd() {
-    wndStartup_ = std::make_unique<WndStartup>(game_, guard_);
-    game_.wndStartup = wndStartup_.get();
-    wndAbout_ = std::make_unique<WndAbout>(game_, guard_, wndStartup_.get());
-    game_.wndAbout = wndAbout_.get();
-    wndNetwork_ = std::make_unique<WndNetwork>(game_, guard_, wndStartup_.get());
-    game_.wndNetwork = wndNetwork_.get();
-    frmConnect_ = std::make_unique<frmConnect>(game_, guard_, wndNetwork_.get());
-    game_.frmConnect = frmConnect_.get();
+GameViews Orvane::Views() {
+    GameViews views;
+    views.wndMain = &wndMain_;
+    views.MainAutomation = &wndMain_.MainAutomation();
+    views.sckNet = &wndMain_.sckNet();
+    views.sckServ = &wndMain_.sckServ();
+    views.wndStartup = &wndStartup_;
+    views.sckCheckUpdate = &wndStartup_.sckCheckUpdate();
+    views.wndNextLevel = &wndNextLevel_;
+    views.wndNetError = &wndNetError_;
+    views.wndNetwork = &wndNetwork_;
+    views.frmConnect = &frmConnect_;
+    views.wndAbout = &wndAbout_;
+    return views;
 }
 
 int Orvane::Run() {
     guard_.Run([this] {
-        CreateFrontEnd();
-        wndStartup_->Show();
+        wndStartup_.Load(); // its news request may fail at once
+        wndStartup_.Show();
     });
     if (program_.Ended())
         return program_.ExitCode();

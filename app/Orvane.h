@@ -17,10 +17,8 @@
 #include "world/Game.h"
 #include "world/World.h"
 
-#include <memory>
-
-// The one world of the program, the platform's Qt ports, the handler guard and the windows, wired
-// into one Game.
+// The one world of the program, the platform's Qt ports, the handler guard, the windows, and the
+// game built complete from them.
 class Orvane {
 public:
     Orvane();
@@ -28,8 +26,7 @@ public:
     int Run();
 
 private:
-    // The title window and the dialogs that belong to it.
-    void CreateFrontEnd();
+    GameViews Views();
 
     World world_;
     QtScreen screen_;
@@ -40,13 +37,18 @@ private:
     QtProgram program_;
     QtFiles files_;
     HandlerGuard guard_{boxes_, program_};
-    Game game_{world_};
-    // Each window after the window it belongs to, so that it goes first when the program ends.
-    std::unique_ptr<WndMain> wndMain_;
-    std::unique_ptr<WndNextLevel> wndNextLevel_;
-    std::unique_ptr<WndNetError> wndNetError_;
-    std::unique_ptr<WndStartup> wndStartup_;
-    std::unique_ptr<WndAbout> wndAbout_;
-    std::unique_ptr<WndNetwork> wndNetwork_;
-    std::unique_ptr<frmConnect> frmConnect_;
+
+    // The windows come before the game they show and only keep a reference to it until their
+    // first event; each comes after the window it belongs to, so that it goes first at the end.
+    // The interlude and the notice are drawn inside the game window.
+    WndMain wndMain_{game_, guard_};
+    WndNextLevel wndNextLevel_{game_, guard_, &wndMain_};
+    WndNetError wndNetError_{&wndMain_};
+    WndStartup wndStartup_{game_, guard_};
+    WndAbout wndAbout_{game_, guard_, &wndStartup_};
+    WndNetwork wndNetwork_{game_, guard_, &wndStartup_};
+    frmConnect frmConnect_{game_, guard_, &wndNetwork_};
+
+    Game game_{
+        world_, {&screen_, &boxes_, &random_, &audio_, &program_, &files_, &browser_}, Views()};
 };

@@ -4,6 +4,7 @@
 //   build/bench/bench_link [moves]
 
 #include "Fakes.h"
+#include "RealGameWindow.h"
 #include "core/Input.h"
 #include "core/WndMain.h"
 
@@ -16,19 +17,9 @@
 
 namespace {
 
-Game& OnPort(Game& game, int port) {
-    game.linkPort = port;
-    return game;
-}
-
 // One side of a network game with its real game window, timer and sockets.
-struct Side : TestGame {
-    WndMain window;
-    Side(int port, bool host) : window(OnPort(game, port), guard) {
-        game.wndMain = &window;
-        game.MainAutomation = &window.MainAutomation();
-        game.sckNet = &window.sckNet();
-        game.sckServ = &window.sckServ();
+struct Side : WithRealGameWindow {
+    Side(int port, bool host) : WithRealGameWindow(port) {
         world.Mode = GameMode{false, true, host};
         game.typedAddress = "127.0.0.1";
         random.otherwise = 0.5;
@@ -57,7 +48,7 @@ int main(int argc, char* argv[]) {
     Side host(port, true), guest(port, false);
     if (!WaitFor(
             [&] {
-                return host.game.MainAutomation->Enabled() && guest.game.MainAutomation->Enabled();
+                return host.game.MainAutomation.Enabled() && guest.game.MainAutomation.Enabled();
             },
             5000)) {
         std::fprintf(stderr, "the link did not come up\n");

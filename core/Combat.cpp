@@ -99,7 +99,7 @@ void PlayerHit(Game& game, int k) {
     if (world.Players(k).swaying)
         KillPlayer(game, k);
     else
-        ApplyHitOutcome(game, k, DrawInt(*game.random, HitOutcomeSides));
+        ApplyHitOutcome(game, k, DrawInt(game.random, HitOutcomeSides));
 }
 
 void ApplyHitOutcome(Game& game, int k, int outcome) {
@@ -131,7 +131,7 @@ void KillPlayer(Game& game, int k) {
     else
         ship.Visible = false;
 
-    const int cry = DrawInt(*game.random, DeathCrySides);
+    const int cry = DrawInt(game.random, DeathCrySides);
     PlaySoundId(game, static_cast<int16_t>(DeathCry1 + cry), SoundRequest::NotForced);
     if (k == 0)
         TellPeer(game, DeathMessage()); // in every mode: without a link it goes nowhere
@@ -139,7 +139,7 @@ void KillPlayer(Game& game, int k) {
 
 void DestroyEnemy(Game& game, int i) {
     World& world = game.world;
-    PilotsRemark(game, DrawInt(*game.random, KillRemarkSides));
+    PilotsRemark(game, DrawInt(game.random, KillRemarkSides));
 
     world.KillCount = Add16(world.KillCount, 1);
     RunKillScripts(game);

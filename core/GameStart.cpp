@@ -16,8 +16,8 @@ namespace {
 // The guest joins the host at the typed address; its own ship starts on the right.
 void PlaceGuestShips(Game& game) {
     game.world.EnemiesFire = true;
-    game.sckNet->Connect(game.typedAddress, game.linkPort);
-    game.wndMain->SetWaitingLine(GuestConnectingLine(game.typedAddress));
+    game.sckNet.Connect(game.typedAddress, game.linkPort);
+    game.wndMain.SetWaitingLine(GuestConnectingLine(game.typedAddress));
     PlaceNetworkShips(game);
 }
 
@@ -32,9 +32,9 @@ void HostWaitsForGuest(Game& game) {
     World& world = game.world;
     world.EnemyKinds = 3;
     world.EnemiesFire = true;
-    BuildSpawnTable(world, *game.random);
-    game.sckServ->Listen();
-    game.wndMain->SetWaitingLine(HostWaitingLine(game.linkPort));
+    BuildSpawnTable(world, game.random);
+    game.sckServ.Listen();
+    game.wndMain.SetWaitingLine(HostWaitingLine(game.linkPort));
 }
 
 } // namespace
@@ -44,15 +44,15 @@ void StartGame(Game& game) {
     const GameMode mode = world.Mode;
     const bool guest = mode.networkGame && !mode.isHost;
 
-    CloseLink(game);          // an earlier network game's link and listener, if any
-    game.wndNetError->Hide(); // and its notice and waiting line, which a new game does not inherit
-    game.wndMain->SetWaitingLine("");
-    game.random->ReseedFromTime();
+    CloseLink(game);         // an earlier network game's link and listener, if any
+    game.wndNetError.Hide(); // and its notice and waiting line, which a new game does not inherit
+    game.wndMain.SetWaitingLine("");
+    game.random.ReseedFromTime();
     world.main.vbPi = 3.14159265358979;
-    game.wndMain->Show();
+    game.wndMain.Show();
     if (guest)
         PlaceGuestShips(game);
-    world.main.max_x = ToInt32(game.screen->Width() - world.sprites.picEnemy2(0).Width);
+    world.main.max_x = ToInt32(game.screen.Width() - world.sprites.picEnemy2(0).Width);
     world.main.LaserSlot = 0;
     world.main.TickCount = 0;
     ReadGameFile(game, "arcade.dat");
@@ -60,7 +60,7 @@ void StartGame(Game& game) {
     InitConversations(game);
     world.Level = 1;
     MeasureSprites(world);
-    game.wndMain->CoverScreen();
+    game.wndMain.CoverScreen();
     world.Players(0).alive = true;
     world.Players(0).inGame = true;
     // A ship that ran out of lives in the last game was hidden; it plays again, so it shows.
@@ -72,9 +72,9 @@ void StartGame(Game& game) {
     }
     if (mode.networkGame && mode.isHost)
         HostWaitsForGuest(game);
-    game.MainAutomation->SetInterval(TickMs);
+    game.MainAutomation.SetInterval(TickMs);
     if (!mode.networkGame) {
         StartLevel(game);
-        game.MainAutomation->SetEnabled(true);
+        game.MainAutomation.SetEnabled(true);
     }
 }

@@ -29,7 +29,7 @@ void Steered(Game& game, int k) {
 void MoveWithArrow(Game& game, float step) {
     Sprite& ship = game.world.sprites.Unit(0);
     // The bounds are tested before the move, so a ship may end up to one step past an edge.
-    const bool room = step < 0 ? ship.Left > 0 : game.screen->Width() > ship.Left + ship.Width;
+    const bool room = step < 0 ? ship.Left > 0 : game.screen.Width() > ship.Left + ship.Width;
     if (!CanSteer(game, 0) || !room)
         return;
     ship.Left += step;
@@ -46,7 +46,7 @@ void Fire(Game& game, int k) {
 
 void ToggleDebugMode(Game& game) {
     World& world = game.world;
-    game.boxes->Ok(world.DebugMode ? "Debug mode disabled!" : "Debug mode enabled!");
+    game.boxes.Ok(world.DebugMode ? "Debug mode disabled!" : "Debug mode enabled!");
     world.DebugMode = !world.DebugMode;
 }
 
@@ -59,17 +59,17 @@ void BringInBothShips(Game& game) {
         player.inGame = true;
         world.sprites.Unit(k).Visible = true;
     }
-    game.boxes->Ok("CHEATER!");
+    game.boxes.Ok("CHEATER!");
 }
 
 void ToggleSwayCode(Game& game) {
     World& world = game.world;
     if (world.main.swayCodeOn) {
-        game.boxes->Ok("Stoned mode disabled!");
+        game.boxes.Ok("Stoned mode disabled!");
         world.main.swayCodeOn = false; // the ships keep swaying
         return;
     }
-    game.boxes->Ok("Stoned mode enabled!");
+    game.boxes.Ok("Stoned mode enabled!");
     world.main.swayCodeOn = true;
     for (int k = 0; k <= 1; ++k) {
         world.main.SwayBaseX(k) = ToInt32(world.sprites.Unit(k).Left);
@@ -91,10 +91,10 @@ bool TypedCode(Game& game, const char* code, void (*action)(Game&)) {
 } // namespace
 
 void LeaveToStartup(Game& game) {
-    game.MainAutomation->SetEnabled(false);
-    game.wndMain->Hide();
-    game.wndStartup->SetEnabled(true);
-    game.wndStartup->Show();
+    game.MainAutomation.SetEnabled(false);
+    game.wndMain.Hide();
+    game.wndStartup.SetEnabled(true);
+    game.wndStartup.Show();
 }
 
 void KeyDown(Game& game, KeyCode keyCode) {
@@ -146,9 +146,9 @@ void MouseDown(Game& game) {
 void ShowPause(Game& game) {
     if (game.world.Mode.networkGame)
         return;
-    game.MainAutomation->SetEnabled(false);
-    game.boxes->Ok("PAUSE MODE");
-    game.MainAutomation->SetEnabled(true);
+    game.MainAutomation.SetEnabled(false);
+    game.boxes.Ok("PAUSE MODE");
+    game.MainAutomation.SetEnabled(true);
 }
 
 void PauseWhileAway(Game& game) {

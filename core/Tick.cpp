@@ -74,7 +74,7 @@ void Spawn(Game& game) {
     EnemyRec& enemy = world.Enemies(n);
     const SpawnRec& spawn = world.SpawnTable(n);
     IgnoreFailure([&] { SpawnEnemy(world, enemy, spawn.kind); });
-    IgnoreFailure([&] { enemy.image->Top = game.screen->Height(); });
+    IgnoreFailure([&] { enemy.image->Top = game.screen.Height(); });
     IgnoreFailure([&] { enemy.image->Left = spawn.x; });
     enemy.speed = spawn.speed;
     if (world.Mode.networkGame && world.Mode.isHost)
@@ -139,8 +139,8 @@ void FaceShip(Game& game, int j, int k, double centreX) {
     const EnemyRec& enemy = world.Enemies(j);
     const Sprite& ship = world.sprites.Unit(k);
     if (enemy.alive && world.Players(k).alive && StrictlyAcross(centreX, ship)) {
-        IgnoreFailure([&] { RadioChatter(game, DrawInt(*game.random, ChatterSides)); });
-        if (world.EnemiesFire && DrawInt(*game.random, EnemyFireSides) == EnemyFireFace)
+        IgnoreFailure([&] { RadioChatter(game, DrawInt(game.random, ChatterSides)); });
+        if (world.EnemiesFire && DrawInt(game.random, EnemyFireSides) == EnemyFireFace)
             IgnoreFailure([&] { FireShot(game, EnemyShooter, j); });
     }
     IgnoreFailure([&] {
@@ -164,7 +164,7 @@ void MoveEnemy(Game& game, int j) {
     }
     Sprite* sprite = nullptr;
     IgnoreFailure([&] { sprite = &enemy.image.get(); });
-    if (!sprite || !(sprite->Top < game.wndMain->Height()))
+    if (!sprite || !(sprite->Top < game.wndMain.Height()))
         return; // below the bottom edge, or no sprite at all
     if (!enemy.shown) {
         sprite->Visible = true;
@@ -264,7 +264,7 @@ void MoveLaser(Game& game, int s) {
         return;
     SpritePool& pool = laser.speed > 0 ? world.sprites.img_plLaser : world.sprites.img_enLaser;
     Sprite& sprite = pool(s);
-    const bool gone = laser.speed > 0 ? sprite.Top > game.screen->Height() : sprite.Top < 0;
+    const bool gone = laser.speed > 0 ? sprite.Top > game.screen.Height() : sprite.Top < 0;
     if (gone) {
         laser.active = false;
         pool.Unload(s);
@@ -277,7 +277,7 @@ void MoveLaser(Game& game, int s) {
 
 void LaserPass(Game& game) {
     World& world = game.world;
-    LaserTargets targets(world, game.screen->Width());
+    LaserTargets targets(world, game.screen.Width());
     for (int s = 0; s < LaserSlots; ++s) {
         LaserRec& laser = world.Lasers(s);
         if (!laser.active)

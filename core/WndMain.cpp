@@ -41,10 +41,10 @@ KeyCode GameKeyCode(int qtKey) {
 
 } // namespace
 
-WndMain::WndMain(Game& game, HandlerGuard& guard)
+WndMain::WndMain(Game& game, HandlerGuard& guard, int linkPort)
     : QWidget(nullptr, Qt::FramelessWindowHint), game_(game), guard_(guard),
       MainAutomation_(guard, [this] { MainAutomation_Timer(); }), sckNet_(requests_),
-      sckServ_(requests_, game.linkPort) {
+      sckServ_(requests_, linkPort) {
     setWindowTitle(ProgramCaption);
     setWindowIcon(QIcon(":/art/icon.svg"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -189,5 +189,5 @@ void WndMain::PauseIfLeft() {
 // window does: a host's listener must not stay open behind it.
 void WndMain::closeEvent(QCloseEvent* event) {
     event->accept();
-    guard_.Run([&] { game_.program->End(0); });
+    guard_.Run([&] { game_.program.End(0); });
 }

@@ -18,7 +18,8 @@
 class WndMain : public QWidget, public GameWindowView {
     Q_OBJECT
 public:
-    WndMain(Game& game, HandlerGuard& guard);
+    // Keeps the game, which it first uses in a handler: the game may be built just after it.
+    WndMain(Game& game, HandlerGuard& guard, int linkPort = GameLinkPort);
 
     Timer& MainAutomation() { return MainAutomation_; }
     StreamSocket& sckNet() { return sckNet_; }

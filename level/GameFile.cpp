@@ -23,7 +23,7 @@ ScriptInstr ReadInstruction(ByteFile& file) {
 void ReadGameFile(Game& game, const std::string& fileName) {
     GameFileHeader header;
     {
-        ByteFile file(*game.files, ProgramPath(*game.program, "\\" + fileName));
+        ByteFile file(game.files, ProgramPath(game.program, "\\" + fileName));
         file.Seek(1);
         header.magic = file.ReadText(7);
         header.levelTableOffset = file.ReadInt32();
@@ -33,15 +33,15 @@ void ReadGameFile(Game& game, const std::string& fileName) {
     }
     game.world.header = header;
     if (header.magic != GameFileMagic) {
-        game.boxes->Ok("Corrupt game file!");
-        game.program->End(1);
+        game.boxes.Ok("Corrupt game file!");
+        game.program.End(1);
     }
 }
 
 void ReadLevelInstructions(const Game& game, int level,
                            const std::function<void(const ScriptInstr&)>& onRecord) {
     std::unique_ptr<ByteFile> file;
-    IgnoreFailure([&] { file = std::make_unique<ByteFile>(*game.files, GameFilePath(game)); });
+    IgnoreFailure([&] { file = std::make_unique<ByteFile>(game.files, GameFilePath(game)); });
     if (!file)
         return; // every read of a file that is not open fails
     const long long entryPosition =

@@ -15,18 +15,18 @@ std::string InterludeCaption(int16_t level) {
 
 void CreateInterlude(Game& game) {
     World& world = game.world;
-    InterludeView& interlude = *game.wndNextLevel;
-    game.wndMain->SetEnabled(false);
-    game.MainAutomation->SetEnabled(false);
+    InterludeView& interlude = game.wndNextLevel;
+    game.wndMain.SetEnabled(false);
+    game.MainAutomation.SetEnabled(false);
     interlude.msgTimer().SetEnabled(false);
     interlude.SetCaption(InterludeCaption(world.Level));
-    interlude.Move((game.screen->Width() - interlude.Width()) / 2,
-                   (game.screen->Height() - interlude.Height()) / 2);
+    interlude.Move((game.screen.Width() - interlude.Width()) / 2,
+                   (game.screen.Height() - interlude.Height()) / 2);
     interlude.Show();
     ClearLevel(world);
     if (world.Level == 2) {
         interlude.msgTimer().SetInterval(LongInterludeMs);
-        game.audio->Play(ProgramPath(*game.program, "\\sound\\calls\\1.wav"));
+        game.audio.Play(ProgramPath(game.program, "\\sound\\calls\\1.wav"));
     } else {
         interlude.msgTimer().SetInterval(ShortInterludeMs);
     }
@@ -34,15 +34,15 @@ void CreateInterlude(Game& game) {
 }
 
 void ResumeAfterInterlude(Game& game) {
-    game.wndNextLevel->Hide();
-    game.wndNextLevel->msgTimer().SetEnabled(false);
-    game.wndMain->Show();
-    game.wndMain->SetEnabled(true);
-    game.MainAutomation->SetEnabled(true);
+    game.wndNextLevel.Hide();
+    game.wndNextLevel.msgTimer().SetEnabled(false);
+    game.wndMain.Show();
+    game.wndMain.SetEnabled(true);
+    game.MainAutomation.SetEnabled(true);
     StartLevel(game);
 }
 
 void InterludeKeyPress(Game& game, int characterCode) {
     if (characterCode == KeyEscape)
-        game.program->End(0);
+        game.program.End(0);
 }

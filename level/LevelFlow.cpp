@@ -28,7 +28,7 @@ void StartLevel(Game& game) {
         const ScriptInstr instr = world.scripts.InitScripts(n);
         RunScript(game, instr);
     }
-    BuildSpawnTable(world, *game.random);
+    BuildSpawnTable(world, game.random);
     LoadSoundTable(game);
     world.FirstLiveEnemy = 1;
     world.SpawnCount = 0;

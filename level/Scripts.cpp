@@ -47,7 +47,7 @@ void RunScript(Game& game, const ScriptInstr& instr) {
         CreateInterlude(game);
         break;
     default:
-        game.boxes->Ok("Unknown instruction #" + std::to_string(instr.action));
+        game.boxes.Ok("Unknown instruction #" + std::to_string(instr.action));
     }
 }
 

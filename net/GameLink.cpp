@@ -38,7 +38,7 @@ void CreateEnemy(Game& game, std::string_view enemy) {
     SpawnEnemy(world, rec, kind);
     rec.image->Left = left;
     rec.speed = GuestEnemySpeed;
-    rec.image->Top = game.screen->Height();
+    rec.image->Top = game.screen.Height();
 }
 
 void ActOnLine(Game& game, const std::string& line) {
@@ -51,8 +51,8 @@ void ActOnLine(Game& game, const std::string& line) {
     if (const auto enemy = AfterKeyword(line, "CREATE "))
         CreateEnemy(game, *enemy);
     if (StartsWith(line, "START")) {
-        game.wndMain->SetWaitingLine("");
-        game.MainAutomation->SetEnabled(true);
+        game.wndMain.SetWaitingLine("");
+        game.MainAutomation.SetEnabled(true);
         game.world.sprites.Unit(1).Visible = true;
     }
     if (StartsWith(line, "DIED"))
@@ -110,32 +110,32 @@ std::string GuestConnectingLine(const std::string& address) {
 }
 
 void TellPeer(Game& game, const std::string& message) {
-    IgnoreFailure([&] { game.sckNet->SendData(message); });
+    IgnoreFailure([&] { game.sckNet.SendData(message); });
 }
 
 void CloseLink(Game& game) {
-    game.sckNet->Close();
-    game.sckServ->Close();
+    game.sckNet.Close();
+    game.sckServ.Close();
     game.world.link = {};
 }
 
 void AcceptGuest(Game& game, int requestId) {
-    if (game.sckNet->State() != SocketState::Closed) {
-        game.sckServ->Reject(requestId);
+    if (game.sckNet.State() != SocketState::Closed) {
+        game.sckServ.Reject(requestId);
         return;
     }
-    game.sckNet->Accept(requestId);
-    game.wndMain->SetWaitingLine("");
+    game.sckNet.Accept(requestId);
+    game.wndMain.SetWaitingLine("");
     PlaceNetworkShips(game);
     TellPeer(game, StartMessage());
-    game.MainAutomation->SetEnabled(true);
+    game.MainAutomation.SetEnabled(true);
 }
 
 void PlaceNetworkShips(Game& game) {
     World& world = game.world;
     world.Players(0).lives = PeerLives;
     world.Players(1).lives = PeerLives;
-    const double width = game.screen->Width();
+    const double width = game.screen.Width();
     const float hostLeft = static_cast<float>(std::floor(width / 4));
     const float guestLeft = static_cast<float>(std::floor(width * 3 / 4));
     const bool host = world.Mode.isHost;
@@ -149,7 +149,7 @@ void PlaceNetworkShips(Game& game) {
 void ReceiveFromPeer(Game& game) {
     LinkState& link = game.world.link;
     std::string& text = link.heldBack;
-    text += game.sckNet->GetData();
+    text += game.sckNet.GetData();
     if (!SkipDroppedLine(link))
         return;
     size_t from = 0;
@@ -166,7 +166,7 @@ void ReceiveFromPeer(Game& game) {
 }
 
 void LinkFailed(Game& game) {
-    game.sckNet->Close();
-    game.wndMain->SetWaitingLine("");
-    game.wndNetError->Create();
+    game.sckNet.Close();
+    game.wndMain.SetWaitingLine("");
+    game.wndNetError.Create();
 }

@@ -45,7 +45,7 @@ void ReadForbiddenCodes(Game& game) {
                         std::to_string(header.forbiddenOffset) + "; positions start at 1.");
     TableFrom1<int32_t>& codes = game.world.sound.ForbiddenCodes;
     codes.Resize(static_cast<size_t>(header.forbiddenCount));
-    ByteFile file(*game.files, GameFilePath(game));
+    ByteFile file(game.files, GameFilePath(game));
     file.Seek(header.forbiddenOffset);
     for (int32_t i = 1; i <= header.forbiddenCount; ++i)
         codes(i) = file.ReadInt32();
@@ -84,7 +84,7 @@ void ConversationStep(Game& game) {
         return;
     }
     const int option =
-        allowed[static_cast<size_t>(DrawInt(*game.random, static_cast<int>(allowed.size())))];
+        allowed[static_cast<size_t>(DrawInt(game.random, static_cast<int>(allowed.size())))];
     if (!PlaySoundId(game, ConversationLineId(conversation.step, option), SoundRequest::Forced))
         return;
     conversation.code = PathCode(conversation, option);

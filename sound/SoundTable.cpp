@@ -55,19 +55,19 @@ void LoadSoundTable(Game& game) {
             continue;
         const std::string relative = ClipPath(id);
         if (!relative.empty())
-            sound.Sounds(id).path = ProgramPath(*game.program, relative);
+            sound.Sounds(id).path = ProgramPath(game.program, relative);
     }
     // "Ever seen level 2?" is heard only in level 1; from level 2 on its entry stays empty.
     if (game.world.Level == 1)
         sound.Sounds(EverSeenLevel2).path =
-            ProgramPath(*game.program, "\\sound\\everseenlevel2.wav");
+            ProgramPath(game.program, "\\sound\\everseenlevel2.wav");
     else if (game.world.Level == 2)
         sound.Sounds(EverSeenLevel2).path.clear();
     for (int id = 1; id <= 62; ++id)
-        MeasureSound(*game.files, sound.Sounds(id));
+        MeasureSound(game.files, sound.Sounds(id));
     for (int id = 1; id <= 62; ++id)
         if (!sound.Sounds(id).path.empty())
-            game.audio->Preload(sound.Sounds(id).path);
+            game.audio.Preload(sound.Sounds(id).path);
 }
 
 void MeasureSound(Files& files, SoundRec& entry) {
@@ -85,7 +85,7 @@ bool PlaySoundId(Game& game, int16_t id, SoundRequest request) {
         return false;
     const SoundRec& entry = sound.Sounds(id);
     if (!entry.path.empty())
-        game.audio->Play(entry.path);
+        game.audio.Play(entry.path);
     // A clip too long for the 16-bit busy time holds the gate for as long as it can.
     sound.SoundBusyMs = ToInt16(std::min(entry.durationMs, LongestGateMs));
     return true;

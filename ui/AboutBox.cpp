@@ -1,11 +1,11 @@
 #include "ui/AboutBox.h"
 
 void OpenAbout(Game& game) {
-    game.wndStartup->SetEnabled(false);
-    game.wndAbout->Show();
+    game.wndStartup.SetEnabled(false);
+    game.wndAbout.Show();
 }
 
 void CloseAbout(Game& game) {
-    game.wndStartup->SetEnabled(true);
-    game.wndAbout->Hide();
+    game.wndStartup.SetEnabled(true);
+    game.wndAbout.Hide();
 }

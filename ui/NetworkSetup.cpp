@@ -22,39 +22,39 @@ std::string PortTakenText(int port) {
 } // namespace
 
 void OpenNetworkDialog(Game& game) {
-    game.wndStartup->SetEnabled(false);
-    if (game.wndNetwork->Show())
-        game.wndStartup->SetEnabled(true); // the dialog's load
+    game.wndStartup.SetEnabled(false);
+    if (game.wndNetwork.Show())
+        game.wndStartup.SetEnabled(true); // the dialog's load
 }
 
 void NetworkDialogClosed(Game& game) {
-    game.wndStartup->SetEnabled(true);
+    game.wndStartup.SetEnabled(true);
 }
 
 void ConnectDialogClosed(Game& game) {
-    game.wndStartup->SetEnabled(true);
+    game.wndStartup.SetEnabled(true);
 }
 
 void CreateNetworkGame(Game& game) {
     SetMode(game.world, true);
-    game.wndNetwork->Hide();
+    game.wndNetwork.Hide();
     try {
         StartGame(game); // the startup window stays behind the full-screen game window
     } catch (const AddressInUseError& taken) {
         // Another copy of the game hosting on this computer is no reason to end the program.
-        game.boxes->Ok(PortTakenText(taken.port));
+        game.boxes.Ok(PortTakenText(taken.port));
         LeaveToStartup(game);
     }
 }
 
 void JoinNetworkGame(Game& game) {
-    game.frmConnect->Show();
+    game.frmConnect.Show();
 }
 
 void ConnectToHost(Game& game) {
     SetMode(game.world, false);
-    game.typedAddress = game.frmConnect->Address();
-    game.wndStartup->Hide();
-    game.frmConnect->Hide();
+    game.typedAddress = game.frmConnect.Address();
+    game.wndStartup.Hide();
+    game.frmConnect.Hide();
     StartGame(game);
 }

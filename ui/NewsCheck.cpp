@@ -20,14 +20,14 @@ bool IsNewerBuild(const Game& game, std::string_view text) {
 // line into the rest of the chunk.
 void ReadNewsLine(Game& game, const std::string& chunk, size_t from, size_t end,
                   std::string& location) {
-    StartupView& startup = *game.wndStartup;
+    StartupView& startup = game.wndStartup;
     const std::string line = chunk.substr(from, end + 1 - from);
     if (const auto file = AfterKeyword(line, "build.file:"))
         location = *file;
     // The build number is read from the chunk, not the line: it may run on past the line end.
     const auto major = AfterKeyword(std::string_view(chunk).substr(from), "build.major:");
-    if (major && IsNewerBuild(game, *major) && game.boxes->YesNo(NewerBuildQuestion))
-        game.browser->Open(DownloadAddress(location));
+    if (major && IsNewerBuild(game, *major) && game.boxes.YesNo(NewerBuildQuestion))
+        game.browser.Open(DownloadAddress(location));
     if (StartsWith(line, "news.title:"))
         startup.SetNewsText(NewsHeading);
     if (const auto text = AfterKeyword(line, "news.text:")) {
@@ -52,11 +52,11 @@ private:
 } // namespace
 
 void StartNewsCheck(Game& game, const NewsServer& server) {
-    IgnoreFailure([&] { game.sckCheckUpdate->Connect(server.host, server.port); });
+    IgnoreFailure([&] { game.sckCheckUpdate.Connect(server.host, server.port); });
 }
 
 void NewsConnected(Game& game) {
-    IgnoreFailure([&] { game.sckCheckUpdate->SendData(NewsRequest); });
+    IgnoreFailure([&] { game.sckCheckUpdate.SendData(NewsRequest); });
 }
 
 void NewsArrived(Game& game) {
@@ -68,7 +68,7 @@ void NewsArrived(Game& game) {
     Reading reading(news);
     do {
         news.moreArrived = false;
-        news.heldBack = ReadNewsChunk(game, news.heldBack + game.sckCheckUpdate->GetData());
+        news.heldBack = ReadNewsChunk(game, news.heldBack + game.sckCheckUpdate.GetData());
         if (news.heldBack.size() > MaxNewsHeldBack)
             news.heldBack.clear(); // no line is that long: what came so far is not news
     } while (news.moreArrived);

@@ -19,7 +19,7 @@ constexpr const char* StartupPicture = ":/art/startup.svg";
 
 } // namespace
 
-WndStartup::WndStartup(Game& game, HandlerGuard& guard, const NewsServer& newsServer)
+WndStartup::WndStartup(Game& game, HandlerGuard& guard)
     : QMainWindow(nullptr, Qt::FramelessWindowHint), game_(game), guard_(guard) {
     setWindowTitle(".:: Orvane ::.");
     setWindowIcon(QIcon(":/art/icon.svg"));
@@ -38,13 +38,15 @@ WndStartup::WndStartup(Game& game, HandlerGuard& guard, const NewsServer& newsSe
     lblNews_->setTextFormat(Qt::PlainText); // the server's text, never markup
     lblNews_->hide();
 
-    // The load: our build, the news request, then the screen.
-    game_.sckCheckUpdate = &sckCheckUpdate_;
     ConnectNewsCheck();
+    FillScreen();
+}
+
+// Once per run, before the window is first shown: our build, the news request, no debug mode.
+void WndStartup::Load(const NewsServer& newsServer) {
     game_.world.BuildNumber = GameBuild;
     StartNewsCheck(game_, newsServer);
     game_.world.DebugMode = false;
-    FillScreen();
 }
 
 // The exchange's errors and its end have no handler: the news check fails silently.
@@ -102,9 +104,9 @@ void WndStartup::BuildMenus() {
     connect(mi_About_Game, &QAction::triggered, this,
             [this] { guard_.Run([this] { OpenAbout(game_); }); });
     connect(mi_Quit, &QAction::triggered, this,
-            [this] { guard_.Run([this] { game_.program->End(0); }); });
+            [this] { guard_.Run([this] { game_.program.End(0); }); });
     connect(mi_About_Tolvaris, &QAction::triggered, this,
-            [this] { guard_.Run([this] { game_.browser->Open(MakerHomePage); }); });
+            [this] { guard_.Run([this] { game_.browser.Open(MakerHomePage); }); });
 }
 
 // The window and the title picture cover the whole screen; the picture is stretched to it.
@@ -128,5 +130,5 @@ void WndStartup::StartGameInMode(bool twoPlayersOneComputer) {
 
 void WndStartup::closeEvent(QCloseEvent* event) {
     event->accept();
-    guard_.Run([this] { game_.program->End(0); });
+    guard_.Run([this] { game_.program.End(0); });
 }

@@ -19,7 +19,10 @@ class QAction;
 class WndStartup : public QMainWindow, public StartupView {
     Q_OBJECT
 public:
-    WndStartup(Game& game, HandlerGuard& guard, const NewsServer& newsServer = {});
+    // Keeps the game, which it first uses in Load.
+    WndStartup(Game& game, HandlerGuard& guard);
+    // The window's load: the news request goes to this server (the maker's, but in tests).
+    void Load(const NewsServer& newsServer = {});
 
     void Show() override;
     void Hide() override { hide(); }

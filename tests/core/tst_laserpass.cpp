@@ -46,7 +46,7 @@ void PlainLaserPass(Game& game) {
             });
         IgnoreFailure([&] {
             if (laser.speed > 0) {
-                if (w.sprites.img_plLaser(s).Top > game.screen->Height()) {
+                if (w.sprites.img_plLaser(s).Top > game.screen.Height()) {
                     laser.active = false;
                     w.sprites.img_plLaser.Unload(s);
                 } else {

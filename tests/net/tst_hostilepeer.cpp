@@ -3,6 +3,7 @@
 // game lives on, its tick keeps its beat and stays within its 50 ms, and its memory stays bounded.
 
 #include "Fakes.h"
+#include "RealGameWindow.h"
 #include "core/Tick.h"
 #include "core/WndMain.h"
 #include "net/GameLink.h"
@@ -34,20 +35,10 @@ long ResidentKiB() {
     return 0;
 }
 
-Game& OnPort(Game& game, int port) {
-    game.linkPort = port;
-    return game;
-}
-
 // The host: the fakes of a test game around a real game window and its sockets. The test drives
 // the tick itself, so that it can time every one.
-struct Host : TestGame {
-    WndMain window;
-    explicit Host(int port) : window(OnPort(game, port), guard) {
-        game.wndMain = &window;
-        game.MainAutomation = &window.MainAutomation();
-        game.sckNet = &window.sckNet();
-        game.sckServ = &window.sckServ();
+struct Host : WithRealGameWindow {
+    explicit Host(int port) : WithRealGameWindow(port) {
         world.Mode = GameMode{false, true, true};
         random.otherwise = 0.5;
         guard.Run([this] { StartGame(game); });
@@ -90,8 +81,8 @@ private slots:
         QTcpSocket peer;
         peer.connectToHost("127.0.0.1", static_cast<quint16>(port));
         QVERIFY(peer.waitForConnected(WaitMs));
-        QTRY_VERIFY_WITH_TIMEOUT(host.game.MainAutomation->Enabled(), WaitMs);
-        host.game.MainAutomation->SetEnabled(false); // the clock below ticks instead
+        QTRY_VERIFY_WITH_TIMEOUT(host.game.MainAutomation.Enabled(), WaitMs);
+        host.game.MainAutomation.SetEnabled(false); // the clock below ticks instead
         TickClock clock(host.game);
         QTest::qWait(200);
         const long residentBefore = ResidentKiB();

@@ -3,6 +3,7 @@
 
 #include "Fakes.h"
 #include "PeerLeaving.h"
+#include "RealGameWindow.h"
 #include "core/Combat.h"
 #include "core/Input.h"
 #include "core/WndMain.h"
@@ -23,29 +24,18 @@ int FreePort() {
     return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
 }
 
-Game& OnPort(Game& game, int port) {
-    game.linkPort = port;
-    return game;
-}
-
 // One side of a network game: the fakes of a test game, but the real game window with its
 // timer and sockets.
-struct Side : TestGame {
-    WndMain window;
-
+struct Side : WithRealGameWindow {
     Side(int port, bool host, const std::string& address = {}, bool start = true)
-        : window(OnPort(game, port), guard) {
-        game.wndMain = &window;
-        game.MainAutomation = &window.MainAutomation();
-        game.sckNet = &window.sckNet();
-        game.sckServ = &window.sckServ();
+        : WithRealGameWindow(port) {
         world.Mode = GameMode{false, true, host};
         game.typedAddress = address;
         random.otherwise = 0.5; // every draw of play, spawn tables included
         if (start)
             guard.Run([this] { StartGame(game); });
     }
-    bool Playing() const { return window.isVisible() && game.MainAutomation->Enabled(); }
+    bool Playing() const { return window.isVisible() && game.MainAutomation.Enabled(); }
 };
 
 // A peer that speaks the link's lines over a plain socket: it joins a host, or hosts a guest.
@@ -119,9 +109,9 @@ private slots:
         QCOMPARE(guest.world.Enemies(1).image->Left, float(host.world.SpawnTable(1).x));
 
         // A message cut in two by the network acts once, when it is whole.
-        host.game.sckNet->SendData("FRIEND  12");
+        host.game.sckNet.SendData("FRIEND  12");
         QTest::qWait(100);
-        host.game.sckNet->SendData("34\r");
+        host.game.sckNet.SendData("34\r");
         QTRY_COMPARE_WITH_TIMEOUT(guest.world.sprites.Unit(1).Left, 1234.f, WaitMs);
         QVERIFY(host.boxes.shown.empty() && guest.boxes.shown.empty());
     }
@@ -168,9 +158,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(side.wndNetError.shown, 1, WaitMs);
         if (how == Leaving::Closes)
             QCOMPARE(side.world.sprites.Unit(1).Left, 1234.f);
-        QCOMPARE(side.game.sckNet->State(), SocketState::Closed);
+        QCOMPARE(side.game.sckNet.State(), SocketState::Closed);
         QVERIFY(side.Playing());
-        QCOMPARE(side.game.sckServ->State(), host ? SocketState::Listening : SocketState::Closed);
+        QCOMPARE(side.game.sckServ.State(), host ? SocketState::Listening : SocketState::Closed);
         QVERIFY(side.boxes.shown.empty());
     }
 
@@ -211,14 +201,14 @@ private slots:
         QVERIFY2(!told.contains("10048"), qPrintable(told));
         QVERIFY(side.wndStartup.visible && side.wndStartup.enabled);
         QVERIFY(!side.window.isVisible());
-        QVERIFY(!side.game.MainAutomation->Enabled());
-        QCOMPARE(side.game.sckServ->State(), SocketState::Closed);
+        QVERIFY(!side.game.MainAutomation.Enabled());
+        QCOMPARE(side.game.sckServ.State(), SocketState::Closed);
         QCOMPARE(side.wndNetError.shown, 0);
 
         // Once the port is free, the next try hosts.
         otherProgram.reset();
         side.guard.Run([&] { CreateNetworkGame(side.game); });
-        QCOMPARE(side.game.sckServ->State(), SocketState::Listening);
+        QCOMPARE(side.game.sckServ.State(), SocketState::Listening);
         QVERIFY(side.window.isVisible());
     }
 
@@ -227,9 +217,9 @@ private slots:
         QVERIFY(!guest.window.WaitingLine().isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(guest.wndNetError.shown, 1, WaitMs);
         QCOMPARE(guest.window.WaitingLine(), QString()); // the notice says it all now
-        QCOMPARE(guest.game.sckNet->State(), SocketState::Closed);
+        QCOMPARE(guest.game.sckNet.State(), SocketState::Closed);
         QVERIFY(guest.window.isVisible());
-        QVERIFY(!guest.game.MainAutomation->Enabled()); // nothing moves
+        QVERIFY(!guest.game.MainAutomation.Enabled()); // nothing moves
         QCOMPARE(guest.world.sprites.Unit(0).Left, 21600.f);
         KeyDown(guest.game, KeyEscape);
         QVERIFY(!guest.window.isVisible() && guest.wndStartup.visible);

@@ -29,6 +29,26 @@ bool CentredOn(const QWidget& dialog, const QWidget& owner) {
     return (dialog.geometry().center() - owner.geometry().center()).manhattanLength() <= 4;
 }
 
+// The network dialogs for real over a stand-in title window; the rest of the game is fakes. Its
+// `game` hides the test game's own, so the rules show and hide the real dialogs.
+struct RealDialogs : TestGame {
+    RealDialogs() {
+        title.setGeometry(0, 0, 1920, 1080);
+        title.show();
+    }
+    GameViews DialogViews() {
+        GameViews real = views;
+        real.wndNetwork = &network;
+        real.frmConnect = &connect;
+        return real;
+    }
+
+    QWidget title;
+    WndNetwork network{game, guard, &title};     // keeps the game built below
+    ::frmConnect connect{game, guard, &network}; // the type, not the test game's fake
+    Game game{world, ports, DialogViews()};
+};
+
 } // namespace
 
 // Setting up a network game: the dialogs' flow over fakes, then the real windows offscreen.
@@ -161,14 +181,10 @@ private slots:
     // desktop's close; a kept address selected, so typing replaces it. Each dialog opens centred
     // on the window it belongs to.
     void keysWorkTheDialogs() {
-        TestGame t;
-        QWidget title;
-        title.setGeometry(0, 0, 1920, 1080);
-        title.show();
-        WndNetwork network(t.game, t.guard, &title);
-        frmConnect connect(t.game, t.guard, &network);
-        t.game.frmConnect = &connect;
-        t.game.wndNetwork = &network;
+        RealDialogs t;
+        QWidget& title = t.title;
+        WndNetwork& network = t.network;
+        frmConnect& connect = t.connect;
         network.Show();
         QVERIFY(QTest::qWaitForWindowActive(&network));
         QVERIFY(CentredOn(network, title));
@@ -192,12 +208,10 @@ private slots:
     }
 
     void buttonsRunTheirSteps() {
-        TestGame t;
+        RealDialogs t;
         t.random.otherwise = 0.5;
-        WndNetwork network(t.game, t.guard);
-        frmConnect connect(t.game, t.guard);
-        t.game.frmConnect = &connect;
-        t.game.wndNetwork = &network;
+        WndNetwork& network = t.network;
+        frmConnect& connect = t.connect;
         network.Show();
         network.btnNetwork_Join->click();
         QVERIFY(connect.isVisible());

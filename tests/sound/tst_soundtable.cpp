@@ -209,10 +209,12 @@ private slots:
     void shippedClipsAreAllThereAndShort() {
         TestGame t;
         QtFiles disk; // the clips as they ship, beside the built game
-        t.game.files = &disk;
+        GamePorts ports = t.ports;
+        ports.files = &disk;
+        Game game(t.world, ports, t.views);
         t.program.folder = ORVANE_PROGRAM_FOLDER;
         t.world.Level = 1;
-        LoadSoundTable(t.game);
+        LoadSoundTable(game);
         int clips = 0;
         for (int id = 1; id <= 62; ++id) {
             const SoundRec& entry = t.world.sound.Sounds(id);

@@ -379,30 +379,32 @@ struct TestGame {
     FakeAbout wndAbout;
     FakeBrowser browser;
     FakeSocket sckCheckUpdate{network};
-    Game game{world};
+    // The parts the game is built from, for a test that builds one with a real window in place
+    // of a fake.
+    GamePorts ports{&screen, &boxes, &random, &audio, &program, &files, &browser};
+    GameViews views = FakeViews();
+    Game game{world, ports, views};
 
     TestGame() {
-        game.screen = &screen;
-        game.boxes = &boxes;
-        game.random = &random;
-        game.audio = &audio;
-        game.program = &program;
-        game.files = &files;
-        game.MainAutomation = &MainAutomation;
-        game.sckNet = &sckNet;
-        game.sckServ = &sckServ;
-        game.wndMain = &wndMain;
-        game.wndStartup = &wndStartup;
-        game.wndNextLevel = &wndNextLevel;
-        game.wndNetError = &wndNetError;
-        game.wndNetwork = &wndNetwork;
-        game.frmConnect = &frmConnect;
-        game.wndAbout = &wndAbout;
-        game.browser = &browser;
-        game.sckCheckUpdate = &sckCheckUpdate;
         program.folder = "/orvane";
         WriteGameFile(GameFileBytes({{}}));
         WriteClips(0);
+    }
+
+    GameViews FakeViews() {
+        GameViews fakes;
+        fakes.wndMain = &wndMain;
+        fakes.MainAutomation = &MainAutomation;
+        fakes.sckNet = &sckNet;
+        fakes.sckServ = &sckServ;
+        fakes.wndStartup = &wndStartup;
+        fakes.sckCheckUpdate = &sckCheckUpdate;
+        fakes.wndNextLevel = &wndNextLevel;
+        fakes.wndNetError = &wndNetError;
+        fakes.wndNetwork = &wndNetwork;
+        fakes.frmConnect = &frmConnect;
+        fakes.wndAbout = &wndAbout;
+        return fakes;
     }
 
     // Every clip of the sound table, as a file of this many bytes (44100 to the second). The

@@ -51,18 +51,32 @@ int FreePort() {
     return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
 }
 
+// A fresh game whose title window and about box are the real ones, the title window loaded with
+// its news request going to this server (by default one where nobody listens). Its `game` hides
+// the test game's own.
+struct WithTitleWindow : TestGame {
+    explicit WithTitleWindow(const NewsServer& news = {"127.0.0.1", FreePort()}) {
+        startup.Load(news);
+    }
+    GameViews RealViews() {
+        GameViews real = views;
+        real.wndStartup = &startup;
+        real.sckCheckUpdate = &startup.sckCheckUpdate();
+        real.wndAbout = &about;
+        return real;
+    }
+
+    WndStartup startup{game, guard}; // keeps the game built below
+    WndAbout about{game, guard, &startup};
+    Game game{world, ports, RealViews()};
+};
+
 // The title window with no news server to reach, and its about box opened from the menu.
-struct TitleWithAbout {
+struct TitleWithAbout : WithTitleWindow {
     TitleWithAbout() {
-        t.world.BuildNumber = GameBuild;
-        t.game.wndStartup = &startup;
-        t.game.wndAbout = &about;
         startup.Show();
         startup.mi_About_Game->trigger();
     }
-    TestGame t;
-    WndStartup startup{t.game, t.guard, NewsServer{"127.0.0.1", FreePort()}};
-    WndAbout about{t.game, t.guard, &startup};
 };
 
 } // namespace
@@ -90,10 +104,9 @@ private slots:
                                   "tle:\r\nnews.text:New levels <b>soon</b>!\r\n"
                                   "news.text:<img src=http://x.example/a.png>\r\n"
                                   "build.file:dl.example/orvane11.zip\r\nbuild.major: 11\r\n"});
-        TestGame t;
+        WithTitleWindow t(server.Address());
         t.boxes.answers = {true};
-        WndStartup startup(t.game, t.guard, server.Address());
-        t.game.wndStartup = &startup;
+        WndStartup& startup = t.startup;
         startup.Show();
         QTRY_COMPARE_WITH_TIMEOUT(t.browser.opened.size(), size_t(1), WaitMs);
         QCOMPARE(server.request, QByteArray("GET /config/arcade.config\r\n"));
@@ -108,9 +121,8 @@ private slots:
     }
 
     void withoutAServerTheStartupWindowStaysAsItWas() {
-        TestGame t;
-        WndStartup startup(t.game, t.guard, NewsServer{"127.0.0.1", FreePort()});
-        t.game.wndStartup = &startup;
+        WithTitleWindow t;
+        WndStartup& startup = t.startup;
         startup.Show();
         QTest::qWait(300);
         QVERIFY(!startup.lblNews().isVisible());

@@ -31,14 +31,20 @@ QStringList Captions(const QList<QAction*>& actions) {
     return captions;
 }
 
-// A fresh game wired to a real game window, its spawn tables drawing 0.5.
-struct WithGameWindow {
-    WithGameWindow() {
-        t.random.otherwise = 0.5;
-        t.game.wndMain = &window;
+// A fresh game whose game window and interlude are the real ones (the tick timer and the sockets
+// stay fakes), its spawn tables drawing 0.5. Its `game` hides the test game's own.
+struct WithGameWindow : TestGame {
+    WithGameWindow() { random.otherwise = 0.5; }
+    GameViews RealViews() {
+        GameViews real = views;
+        real.wndMain = &window;
+        real.wndNextLevel = &interlude;
+        return real;
     }
-    TestGame t;
-    WndMain window{t.game, t.guard};
+
+    WndMain window{game, guard}; // keeps the game built below
+    WndNextLevel interlude{game, guard, &window};
+    Game game{world, ports, RealViews()};
 };
 
 } // namespace
@@ -96,9 +102,8 @@ private slots:
         QFETCH(bool, twoPlayers);
         QFETCH(bool, network);
         QFETCH(bool, pauses);
-        WithGameWindow f;
-        TestGame& t = f.t;
-        WndMain& window = f.window;
+        WithGameWindow t;
+        WndMain& window = t.window;
         t.world.Mode.twoPlayersOneComputer = twoPlayers;
         StartGame(t.game);
         t.world.Mode.networkGame = network;
@@ -114,9 +119,8 @@ private slots:
 
     // Whatever the desktop offers to close the game window ends the program, in every mode.
     void closingTheGameWindowEndsTheProgram() {
-        WithGameWindow f;
-        TestGame& t = f.t;
-        WndMain& window = f.window;
+        WithGameWindow t;
+        WndMain& window = t.window;
         t.world.Mode.networkGame = t.world.Mode.isHost = true;
         StartGame(t.game);
         window.close();
@@ -124,9 +128,8 @@ private slots:
     }
 
     void gameWindowPaintsTheShipsOverTheBackground() {
-        WithGameWindow f;
-        TestGame& t = f.t;
-        WndMain& window = f.window;
+        WithGameWindow t;
+        WndMain& window = t.window;
         StartGame(t.game);
         QCOMPARE(window.geometry(), QRect(0, 0, 1920, 1080));
         QCOMPARE(window.windowTitle(), QString("Arcade game"));
@@ -142,11 +145,9 @@ private slots:
     }
 
     void interludeIsCentredOnTheGameAndFitsItsCaption() {
-        TestGame t;
-        WndMain window(t.game, t.guard);
-        window.show();
-        WndNextLevel interlude(t.game, t.guard, &window);
-        t.game.wndNextLevel = &interlude;
+        WithGameWindow t;
+        t.window.show();
+        WndNextLevel& interlude = t.interlude;
         t.world.Level = 2;
         CreateInterlude(t.game);
         QVERIFY(interlude.isVisible());
@@ -180,11 +181,9 @@ private slots:
     void keysOnTheInterlude() {
         QFETCH(int, key);
         QFETCH(int, endedWith);
-        WithGameWindow f;
-        TestGame& t = f.t;
-        WndMain& window = f.window;
-        WndNextLevel interlude(t.game, t.guard, &window);
-        t.game.wndNextLevel = &interlude;
+        WithGameWindow t;
+        WndMain& window = t.window;
+        WndNextLevel& interlude = t.interlude;
         StartGame(t.game);
         t.world.Level = 3;
         CreateInterlude(t.game);
