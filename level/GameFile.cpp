@@ -52,6 +52,8 @@ void ReadLevelInstructions(const Game& game, int level,
     entry.instrCount = file->ReadInt32();
     IgnoreFailure([&] { file->Seek(entry.instrOffset); });
     const int32_t count = std::min(entry.instrCount, MaxLevelInstructions);
-    for (int32_t n = 0; n < count; ++n)
+    // Past the end every record reads as zeros, of a kind that files nowhere: a count that runs
+    // beyond the file reads no further than its end.
+    for (int32_t n = 0; n < count && !file->PastEnd(); ++n)
         IgnoreFailure([&] { onRecord(ReadInstruction(*file)); });
 }

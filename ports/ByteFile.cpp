@@ -4,7 +4,8 @@
 
 #include <cstring>
 
-ByteFile::ByteFile(Files& files, const std::string& path) : file_(files.Open(path)) {}
+ByteFile::ByteFile(Files& files, const std::string& path)
+    : file_(files.Open(path)), size_(file_->Size()) {}
 
 void ByteFile::Seek(long long position) {
     if (position < 1)
@@ -14,7 +15,7 @@ void ByteFile::Seek(long long position) {
 
 void ByteFile::ReadInto(unsigned char* buffer, int length) {
     std::memset(buffer, 0, static_cast<size_t>(length)); // what lies past the end stays zero
-    if (offset_ < file_->Size())
+    if (offset_ < size_)
         file_->ReadAt(offset_, buffer, length);
     offset_ += length;
 }

@@ -18,10 +18,13 @@ public:
     uint8_t ReadByte();
     int32_t ReadInt32();              // little-endian
     std::string ReadText(int length); // one character per byte
+    // Every further read gives zeros.
+    bool PastEnd() const { return offset_ >= size_; }
 
 private:
     void ReadInto(unsigned char* buffer, int length);
 
     std::unique_ptr<OpenFile> file_;
+    long long size_; // the file is read within one routine: its size stands meanwhile
     long long offset_ = 0;
 };
