@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         t.sckNet.received = pieces.Next();
         ReceiveFromPeer(t.game);
         GameTick(t.game);
-        if (t.world.link.heldBack.size() > MaxHeldBackText)
+        if (t.world.link.heldBack.text.size() > MaxHeldBackText)
             __builtin_trap(); // held-back text must stay bounded
     }
     return 0;

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (!pieces.Done()) {
         t.sckCheckUpdate.received = pieces.Next();
         NewsArrived(t.game);
-        if (t.world.news.heldBack.size() > MaxNewsHeldBack ||
+        if (t.world.news.heldBack.text.size() > MaxNewsHeldBack ||
             t.wndStartup.news.size() > MaxNewsText + MaxNewsHeldBack + size)
             __builtin_trap(); // what is kept must stay bounded
     }

@@ -59,21 +59,6 @@ void ActOnLine(Game& game, const std::string& line) {
         KillPlayer(game, 1);
 }
 
-// The rest of a dropped line is no line of its own: it goes up to and with its line end. False
-// while that end has not come yet.
-bool SkipDroppedLine(LinkState& link) {
-    if (!link.droppingLine)
-        return true;
-    const size_t end = link.heldBack.find(LineEnd);
-    if (end == std::string::npos) {
-        link.heldBack.clear();
-        return false;
-    }
-    link.heldBack.erase(0, end + 1);
-    link.droppingLine = false;
-    return true;
-}
-
 } // namespace
 
 std::string PositionMessage(float left) {
@@ -147,10 +132,10 @@ void PlaceNetworkShips(Game& game) {
 }
 
 void ReceiveFromPeer(Game& game) {
-    LinkState& link = game.world.link;
-    std::string& text = link.heldBack;
+    HeldBackText& held = game.world.link.heldBack;
+    std::string& text = held.text;
     text += game.sckNet.GetData();
-    if (!SkipDroppedLine(link))
+    if (!held.SkipDroppedLine(LineEnd))
         return;
     size_t from = 0;
     for (size_t end; (end = text.find(LineEnd, from)) != std::string::npos; from = end + 1) {
@@ -158,11 +143,7 @@ void ReceiveFromPeer(Game& game) {
         IgnoreFailure([&] { ActOnLine(game, line); });
     }
     text.erase(0, from);
-    if (text.size() > MaxHeldBackText) {
-        // No line is that long: what came so far is not a message, and neither is its rest.
-        text.clear();
-        link.droppingLine = true;
-    }
+    held.Limit(MaxHeldBackText); // no message is that long
 }
 
 void LinkFailed(Game& game) {

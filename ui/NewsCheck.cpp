@@ -68,9 +68,11 @@ void NewsArrived(Game& game) {
     Reading reading(news);
     do {
         news.moreArrived = false;
-        news.heldBack = ReadNewsChunk(game, news.heldBack + game.sckCheckUpdate.GetData());
-        if (news.heldBack.size() > MaxNewsHeldBack)
-            news.heldBack.clear(); // no line is that long: what came so far is not news
+        HeldBackText& held = news.heldBack;
+        held.text += game.sckCheckUpdate.GetData();
+        if (held.SkipDroppedLine('\n'))
+            held.text = ReadNewsChunk(game, held.text);
+        held.Limit(MaxNewsHeldBack); // no line of news is that long
     } while (news.moreArrived);
 }
 

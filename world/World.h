@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ports/HeldBackText.h"
 #include "ports/Sprite.h"
 #include "ports/Table.h"
 #include "world/GameFileFormat.h"
@@ -99,15 +100,13 @@ struct MainWindowState {
 
 // What arrived on the game link after its last complete line, kept for the next arrival.
 struct LinkState {
-    std::string heldBack;
-    // A line grew too long and its start was dropped: what comes up to its end is dropped too.
-    bool droppingLine = false;
+    HeldBackText heldBack;
 };
 
 // The news reply: what came after its last complete line, and whether a chunk is being read
 // (a question box inside the parse lets further arrivals in).
 struct NewsState {
-    std::string heldBack;
+    HeldBackText heldBack;
     std::string downloadLocation; // from the last "build.file:" line of the whole reply
     bool reading = false;
     bool moreArrived = false;

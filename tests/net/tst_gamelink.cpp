@@ -195,11 +195,11 @@ private slots:
     void heldBackTextIsCapped() {
         Linked guest(false);
         guest.Receive("FRIEND  " + std::string(MaxHeldBackText, '7'));
-        QVERIFY(guest.world.link.heldBack.empty());
+        QVERIFY(guest.world.link.heldBack.text.empty());
         guest.Receive("\rFRIEND  300\r"); // the tail of the huge line is an empty line
         QCOMPARE(guest.PeerShip().Left, 300.f);
         guest.Receive(std::string(1000, 'x'));
-        QCOMPARE(guest.world.link.heldBack.size(), size_t(1000));
+        QCOMPARE(guest.world.link.heldBack.text.size(), size_t(1000));
     }
 
     // Once an overlong line was dropped, its tail up to the line end is no line of its own,
@@ -361,8 +361,8 @@ private slots:
         QFETCH(bool, firstAsHost);
         QFETCH(bool, secondAsHost);
         Linked first(firstAsHost);
-        first.world.link.heldBack = "FRIEND  12";
-        first.world.link.droppingLine = true;
+        first.world.link.heldBack.text = "FRIEND  12";
+        first.world.link.heldBack.droppingLine = true;
         KeyDown(first.game, KeyEscape);
         first.world.Mode = GameMode{false, true, secondAsHost};
         first.game.typedAddress = "host";
@@ -372,8 +372,8 @@ private slots:
                  secondAsHost ? SocketState::Listening : SocketState::Closed);
         QCOMPARE(first.sckNet.State(),
                  secondAsHost ? SocketState::Closed : SocketState::Connecting);
-        QVERIFY(first.world.link.heldBack.empty());
-        QVERIFY(!first.world.link.droppingLine); // the new link's first line acts
+        QVERIFY(first.world.link.heldBack.text.empty());
+        QVERIFY(!first.world.link.heldBack.droppingLine); // the new link's first line acts
     }
 };
 

@@ -117,7 +117,7 @@ private slots:
         peer.write(noise);
         peer.write("\rFRIEND  777\r");
         QTRY_COMPARE_WITH_TIMEOUT(host.world.sprites.Unit(1).Left, 777.f, WaitMs);
-        QVERIFY(host.world.link.heldBack.size() <= MaxHeldBackText);
+        QVERIFY(host.world.link.heldBack.text.size() <= MaxHeldBackText);
 
         // A second connection is closed; the first game goes on.
         QTcpSocket intruder;

@@ -133,9 +133,18 @@ private slots:
         QVERIFY(r.boxes.shown.empty());
     }
 
+    // Only complete lines count: the start of an overlong line goes, and so does its rest, even
+    // when that rest looks like a line of its own.
+    void aLineTooLongIsDroppedAndTheNextOneCounts_data() {
+        QTest::addColumn<QStringList>("chunks");
+        const QString overlong = QString("news.text:") + QString(int(MaxNewsHeldBack), 'x');
+        QTest::newRow("its end comes at once") << QStringList{overlong, "\nnews.text:ok\n"};
+        QTest::newRow("its rest comes later")
+            << QStringList{overlong, "news.text:Tail\nnews.text:ok\n"};
+    }
     void aLineTooLongIsDroppedAndTheNextOneCounts() {
-        Reading r({QString("news.text:") + QString(int(MaxNewsHeldBack), 'x'), "\nnews.text:ok\n"},
-                  {});
+        QFETCH(QStringList, chunks);
+        Reading r(chunks, {});
         QCOMPARE(r.wndStartup.news, std::string("ok\n"));
     }
 
