@@ -105,6 +105,27 @@ private slots:
         QCOMPARE(a.world.Players(0).lives, int16_t(2));
     }
 
+    // A hit on a steady ship is a roll of 2: the lower half of the draws sways it, the upper
+    // half kills it. Both edges of each half.
+    void hitOutcomeAtTheEdgesOfEachHalf_data() {
+        QTest::addColumn<double>("draw");
+        QTest::addColumn<bool>("dies");
+        QTest::newRow("first of sway") << FirstDrawForFace(0, 2) << false;
+        QTest::newRow("last of sway") << LastDrawForFace(0, 2) << false;
+        QTest::newRow("first of death") << FirstDrawForFace(1, 2) << true;
+        QTest::newRow("last of death") << LastDrawForFace(1, 2) << true;
+    }
+    void hitOutcomeAtTheEdgesOfEachHalf() {
+        QFETCH(double, draw);
+        QFETCH(bool, dies);
+        Armed a;
+        a.world.Players(0).lives = 3;
+        a.random.script = {draw, 0.0}; // then the death cry, if it dies
+        PlayerHit(a.game, 0);
+        QCOMPARE(a.world.Players(0).alive, !dies);
+        QCOMPARE(a.world.Players(0).swaying, !dies);
+    }
+
     void networkGameIgnoresHitsOnTheRemoteShip() {
         Armed a;
         a.world.Mode.networkGame = true;

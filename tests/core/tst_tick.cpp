@@ -26,6 +26,21 @@ struct Playing : TestGame {
     Sprite& EnemySprite(int slot) { return world.Enemies(slot).image.get(); }
 };
 
+// Player 0's ship spanning 3000 to 3900 across and 5000 to 5990 down. Every draw of the tick is
+// 0: no chatter, no fire, and a hit that sways the ship, so a swaying ship is a ship that was hit.
+struct ShipAtRest : Playing {
+    ShipAtRest() {
+        Sprite& ship = world.sprites.Unit(0);
+        ship.Left = 3000;
+        ship.Top = 5000;
+        random.otherwise = FirstDrawForFace(SwayOutcome, HitOutcomeSides);
+    }
+    bool HitInOneTick() {
+        Ticks(1);
+        return world.Players(0).alive && world.Players(0).swaying;
+    }
+};
+
 constexpr float ScreenHeight = 16200;
 
 } // namespace
@@ -295,6 +310,61 @@ private slots:
         QVERIFY(p.world.Enemies(1).alive); // ramming does not harm the enemy
     }
 
+    // A ram needs the enemy's box to overlap the ship's from above and below and its centre to
+    // lie strictly across the ship. The ship spans 3000 to 3900 across and 5000 to 5990 down; a
+    // kind-0 enemy is 750 wide (its centre is Left + 375) and 990 high. The rule compares twips,
+    // so each edge has a row touching it (no ram) and a row one twip in (a ram).
+    void enemyRamsOnlyInsideEveryEdgeOfTheShip_data() {
+        QTest::addColumn<float>("enemyLeft");
+        QTest::addColumn<float>("enemyTop");
+        QTest::addColumn<bool>("rams");
+        const float across = 3075, level = 5400; // centre 3450; overlapping the ship's middle
+        QTest::newRow("centre on the left edge") << 2625.f << level << false;
+        QTest::newRow("centre one in from the left edge") << 2626.f << level << true;
+        QTest::newRow("centre on the right edge") << 3525.f << level << false;
+        QTest::newRow("centre one in from the right edge") << 3524.f << level << true;
+        QTest::newRow("bottom on the ship's top") << across << 4010.f << false;
+        QTest::newRow("bottom one past the ship's top") << across << 4011.f << true;
+        QTest::newRow("top on the ship's bottom") << across << 5990.f << false;
+        QTest::newRow("top one above the ship's bottom") << across << 5989.f << true;
+    }
+    void enemyRamsOnlyInsideEveryEdgeOfTheShip() {
+        QFETCH(float, enemyLeft);
+        QFETCH(float, enemyTop);
+        QFETCH(bool, rams);
+        ShipAtRest p;
+        PlaceEnemy(p.world, PlacedEnemy().Slot(1).Left(enemyLeft).Top(enemyTop));
+        p.world.SpawnCount = 3;
+        QCOMPARE(p.HitInOneTick(), rams);
+    }
+
+    // An enemy laser (75 wide) hits a ship when it lies strictly inside the ship's sides and its
+    // top is above the ship's bottom. It has no top edge: a laser already past the ship's top
+    // still hits, for as long as it flies. The ship spans 3000 to 3900 across and 5000 to 5990.
+    void enemyLaserHitsOnlyInsideTheShipsEdges_data() {
+        QTest::addColumn<int>("laserLeft");
+        QTest::addColumn<int>("laserTop");
+        QTest::addColumn<bool>("hits");
+        const int across = 3400, level = 5500;
+        QTest::newRow("on the left edge") << 3000 << level << false;
+        QTest::newRow("one in from the left edge") << 3001 << level << true;
+        QTest::newRow("right side on the right edge") << 3825 << level << false;
+        QTest::newRow("right side one in from the right edge") << 3824 << level << true;
+        QTest::newRow("top on the ship's bottom") << across << 5990 << false;
+        QTest::newRow("top one above the ship's bottom") << across << 5989 << true;
+        QTest::newRow("bottom on the ship's top") << across << 4610 << true;
+        QTest::newRow("wholly past the ship's top") << across << 3000 << true;
+    }
+    void enemyLaserHitsOnlyInsideTheShipsEdges() {
+        QFETCH(int, laserLeft);
+        QFETCH(int, laserTop);
+        QFETCH(bool, hits);
+        ShipAtRest p;
+        SpawnEnemyLaser(p.world, static_cast<int16_t>(laserLeft), static_cast<int16_t>(laserTop));
+        QCOMPARE(p.HitInOneTick(), hits);
+        QVERIFY(p.world.Lasers(1).active); // hit or not, it flies on
+    }
+
     // A death by the lives left: the ship slides back in from above after 25 ticks while lives
     // last; otherwise it stays where it died, hidden on its last life, and leaves the game.
     void deathAndRespawnByLivesLeft_data() {
@@ -347,6 +417,15 @@ private slots:
         QTest::newRow("no fire roll while enemies hold fire")
             << false << 400.f << fire << 1 << false;
         QTest::newRow("not over the ship: no rolls") << true << 5000.f << fire << 0 << false;
+        // Both edges of the firing face of a roll of 10.
+        QTest::newRow("fires on the first 5")
+            << true << 400.f << FirstDrawForFace(5, 10) << 2 << true;
+        QTest::newRow("fires on the last 5")
+            << true << 400.f << LastDrawForFace(5, 10) << 2 << true;
+        QTest::newRow("holds fire on the last 4")
+            << true << 400.f << LastDrawForFace(4, 10) << 2 << false;
+        QTest::newRow("holds fire on the first 6")
+            << true << 400.f << FirstDrawForFace(6, 10) << 2 << false;
     }
     void enemyOverAShipRollsForChatterAndFire() {
         QFETCH(bool, enemiesFire);

@@ -6,6 +6,7 @@
 #include "core/Tick.h"
 #include "level/Interlude.h"
 #include "level/LevelFlow.h"
+#include "sound/Conversation.h"
 
 #include <QtTest>
 
@@ -120,6 +121,36 @@ private slots:
         QVERIFY(!l.wndMain.enabled);
         QVERIFY(!l.MainAutomation.enabled);
         QVERIFY(!l.world.sprites.picEnemy1.IsLoaded(1)); // the level is cleared
+    }
+
+    // The commander's call before level 2 goes straight to playback: neither a clip still
+    // playing nor a running conversation holds it back, and it leaves both as they were.
+    void callBeforeLevel2PlaysPastTheGateAndLeavesItAlone_data() {
+        QTest::addColumn<int>("busyMs");
+        QTest::addColumn<bool>("talking");
+        QTest::newRow("a clip still playing") << 700 << false;
+        QTest::newRow("a conversation running") << 0 << true;
+        QTest::newRow("both") << 700 << true;
+    }
+    void callBeforeLevel2PlaysPastTheGateAndLeavesItAlone() {
+        QFETCH(int, busyMs);
+        QFETCH(bool, talking);
+        InLevel l({{KillAdvance(1)}, {}});
+        ConversationState& talk = l.world.sound.Conversation;
+        if (talking) {
+            StartConversation(talk);
+            talk.step = 2, talk.code = 31, talk.lastOption = 3; // after lines 1-1 and 2-3
+        }
+        const ConversationState before = talk;
+        l.world.sound.SoundBusyMs = static_cast<int16_t>(busyMs);
+        l.KillInSlot(1);
+        QCOMPARE(l.world.Level, int16_t(2));
+        QCOMPARE(l.audio.played, std::vector<std::string>{l.program.folder + "/sound/calls/1.wav"});
+        QCOMPARE(int(l.world.sound.SoundBusyMs), busyMs);
+        QCOMPARE(talk.active, before.active);
+        QCOMPARE(talk.step, before.step);
+        QCOMPARE(talk.code, before.code);
+        QCOMPARE(talk.lastOption, before.lastOption);
     }
 
     // A start instruction whose value does not fit ends the program through the error report,

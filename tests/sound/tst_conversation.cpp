@@ -109,6 +109,41 @@ private slots:
         QCOMPARE(u.LinesPlayed(), (std::vector<std::string>{"1-1", "2-5"}));
     }
 
+    // A draw picks among the allowed options as a roll of their count: both edges of each
+    // option's share, on the first line (four options) and on a second line with three of its
+    // five allowed (after 1-1, neither 2-2 nor 2-4).
+    void drawsAtTheEdgesOfEachOptionsShare_data() {
+        QTest::addColumn<bool>("second");
+        QTest::addColumn<double>("draw");
+        QTest::addColumn<QString>("line");
+        for (int option = 1; option <= 4; ++option) {
+            const QString line = QString("1-%1").arg(option);
+            QTest::addRow("first of 1-%d", option)
+                << false << FirstDrawForFace(option - 1, 4) << line;
+            QTest::addRow("last of 1-%d", option)
+                << false << LastDrawForFace(option - 1, 4) << line;
+        }
+        const int allowed[] = {1, 3, 5};
+        for (int face = 0; face < 3; ++face) {
+            const QString line = QString("2-%1").arg(allowed[face]);
+            QTest::addRow("first of 2-%d", allowed[face])
+                << true << FirstDrawForFace(face, 3) << line;
+            QTest::addRow("last of 2-%d", allowed[face])
+                << true << LastDrawForFace(face, 3) << line;
+        }
+    }
+    void drawsAtTheEdgesOfEachOptionsShare() {
+        QFETCH(bool, second);
+        QFETCH(double, draw);
+        QFETCH(QString, line);
+        Talking t({21100, 41100});
+        StartConversation(t.Talk());
+        if (second)
+            t.Step(Picking(1, 4));
+        t.Step(draw);
+        QCOMPARE(QString::fromStdString(t.LinesPlayed().back()), line);
+    }
+
     // At each step in turn every option is forbidden: the conversation ends there, silently.
     void stepWithEveryOptionForbiddenEndsTheConversation_data() {
         QTest::addColumn<int>("step");
@@ -174,6 +209,27 @@ private slots:
         StartConversation(t.Talk());
         QCOMPARE(t.Talk().step, int16_t(1));
         QCOMPARE(t.Talk().code, 1);
+    }
+
+    // A conversation that has run to its end leaves its path code behind; the next one starts
+    // from 0, so a forbidden beginning is still forbidden and the codes count from its own lines.
+    void secondConversationStartsFromACleanPathCode() {
+        Talking t({1}); // no conversation begins with 1-1
+        StartConversation(t.Talk());
+        t.random.otherwise = 0.0;
+        while (t.Talk().active)
+            t.Step(0.0);
+        QCOMPARE(t.Talk().code, 11112);
+        t.audio.played.clear();
+        StartConversation(t.Talk());
+        QCOMPARE(t.Talk().code, 0);
+        QCOMPARE(t.Talk().step, int16_t(0));
+        t.Step(0.0);
+        QCOMPARE(t.LinesPlayed(), std::vector<std::string>{"1-2"});
+        QCOMPARE(t.Talk().code, 2);
+        t.Step(0.0);
+        QCOMPARE(t.LinesPlayed(), (std::vector<std::string>{"1-2", "2-1"}));
+        QCOMPARE(t.Talk().code, 12);
     }
 
     // The shipped forbidden list, over many conversations with real random draws: no forbidden

@@ -141,6 +141,27 @@ private slots:
         QTest::newRow("kill, roll 12") << false << remark(12) << "youarealldeadmeat";
         QTest::newRow("kill, roll 16") << false << remark(16) << "ihaveawifeandchildren";
         QTest::newRow("kill, roll 19") << false << remark(19) << "";
+        // Both edges of every face, for a die of 3 and of 20: a die one side larger or smaller
+        // moves one of them onto another face.
+        const char* const cries[] = {"argh1", "argh2", "argh3"};
+        for (int face = 0; face < 3; ++face) {
+            QTest::addRow("death, first of %d", face)
+                << true << FirstDrawForFace(face, 3) << cries[face];
+            QTest::addRow("death, last of %d", face)
+                << true << LastDrawForFace(face, 3) << cries[face];
+        }
+        const char* const remarks[] = {"gotthem", "die", "saveus", "youarealldeadmeat",
+                                       "ihaveawifeandchildren"};
+        for (int face = 0; face < 20; face += 4) {
+            const char* clip = remarks[face / 4];
+            QTest::addRow("kill, first of %d", face) << false << FirstDrawForFace(face, 20) << clip;
+            QTest::addRow("kill, last of %d", face) << false << LastDrawForFace(face, 20) << clip;
+            if (face > 0)
+                QTest::addRow("kill, last of %d", face - 1)
+                    << false << LastDrawForFace(face - 1, 20) << "";
+            QTest::addRow("kill, first of %d", face + 1)
+                << false << FirstDrawForFace(face + 1, 20) << "";
+        }
     }
     void deathsAndKillsAreAnsweredByVoices() {
         QFETCH(bool, death);
@@ -183,24 +204,44 @@ private slots:
     }
 
     // An enemy over a ship rolls 1 in 500 for chatter or the start of a conversation.
+    // Rows by the face of the roll, drawn in the middle of the face and at both its edges; the
+    // faces beside a speaking one are drawn at the edge that touches it.
     void chatterRoll_data() {
-        QTest::addColumn<int>("roll");
+        QTest::addColumn<double>("draw");
         QTest::addColumn<QString>("clip");
         QTest::addColumn<bool>("talk");
-        QTest::newRow("98") << ChatterShootThem << "shootthem" << false;
-        QTest::newRow("10") << ChatterEverSeenLevel2 << "everseenlevel2" << false;
-        QTest::newRow("20") << ChatterLensFlare << "doyoulikethelensflare" << false;
-        QTest::newRow("100") << ChatterConversation << "" << true;
-        QTest::newRow("99") << 99 << "" << false;
+        const auto middle = [](int face) { return DrawForFace(face, ChatterSides); };
+        QTest::newRow("98") << middle(ChatterShootThem) << "shootthem" << false;
+        QTest::newRow("10") << middle(ChatterEverSeenLevel2) << "everseenlevel2" << false;
+        QTest::newRow("20") << middle(ChatterLensFlare) << "doyoulikethelensflare" << false;
+        QTest::newRow("100") << middle(ChatterConversation) << "" << true;
+        QTest::newRow("99") << middle(99) << "" << false;
+        const struct {
+            int face;
+            const char* clip;
+            bool talk;
+        } speaking[] = {{98, "shootthem", false},
+                        {10, "everseenlevel2", false},
+                        {20, "doyoulikethelensflare", false},
+                        {100, "", true}};
+        for (const auto& s : speaking) {
+            QTest::addRow("first of %d", s.face)
+                << FirstDrawForFace(s.face, 500) << s.clip << s.talk;
+            QTest::addRow("last of %d", s.face) << LastDrawForFace(s.face, 500) << s.clip << s.talk;
+            QTest::addRow("last of %d", s.face - 1)
+                << LastDrawForFace(s.face - 1, 500) << "" << false;
+            QTest::addRow("first of %d", s.face + 1)
+                << FirstDrawForFace(s.face + 1, 500) << "" << false;
+        }
     }
     void chatterRoll() {
-        QFETCH(int, roll);
+        QFETCH(double, draw);
         QFETCH(QString, clip);
         QFETCH(bool, talk);
         Sounding s;
         // The level's third enemy, its centre over the ship, below it.
         PlaceEnemy(s.world, PlacedEnemy().Slot(3).Left(400).Top(9000));
-        s.random.script = {DrawForFace(roll, ChatterSides)};
+        s.random.script = {draw};
         s.Ticks(1);
         QCOMPARE(s.audio.played, s.Played(clip));
         QCOMPARE(s.world.sound.Conversation.active, talk);

@@ -12,6 +12,7 @@
 #include "world/World.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -105,6 +106,24 @@ public:
 // face's share of [0, 1), clear of its neighbours.
 inline double DrawForFace(int face, int sides) {
     return (face + 0.5) / sides;
+}
+
+// The first and the last draw that Int(r x sides) maps to this face: a die one side larger or
+// smaller moves at least one of them to another face.
+inline double FirstDrawForFace(int face, int sides) {
+    const auto roll = [sides](double r) { return static_cast<int>(std::floor(r * sides)); };
+    double r = static_cast<double>(face) / sides;
+    while (roll(r) < face)
+        r = std::nextafter(r, 1.0);
+    while (r > 0 && roll(std::nextafter(r, 0.0)) >= face)
+        r = std::nextafter(r, 0.0);
+    return r;
+}
+inline double LastDrawForFace(int face, int sides) {
+    double r = std::nextafter(FirstDrawForFace(face + 1, sides), 0.0);
+    while (std::floor(r * sides) > face)
+        r = std::nextafter(r, 0.0);
+    return r;
 }
 
 class FakeAudio : public AudioPlayer {
