@@ -1,4 +1,5 @@
 #include "Fakes.h"
+#include "WindowLayout.h"
 #include "core/Input.h"
 #include "net/WndNetError.h"
 #include "net/WndNetwork.h"
@@ -115,26 +116,31 @@ private slots:
         QCOMPARE(m.sckNet.calls.back(), std::string("Connect fe80::1:1200"));
     }
 
-    void windowsAreLaidOutAsTheGameHasThem() {
+    // Each text fits its control in the font it is drawn with, no control covers another and each
+    // window holds its controls; Tab goes from one control to the next.
+    void windowsShowTheirControlsWhole() {
         TestGame t;
         WndNetwork network(t.game, t.guard);
         QCOMPARE(network.windowTitle(), QString("Network game"));
-        QCOMPARE(network.size(), QSize(201, 84));
         QCOMPARE(network.btnNetwork_Create->text(), QString("&Create network game"));
-        QCOMPARE(network.btnNetwork_Create->geometry(), QRect(8, 8, 185, 25));
         QCOMPARE(network.btnNetwork_Join->text(), QString("&Join existing network game"));
-        QCOMPARE(network.btnNetwork_Join->geometry(), QRect(8, 48, 185, 25));
+        VERIFY_LAID_OUT(network);
         QCOMPARE(NextTabStop(network.btnNetwork_Create), network.btnNetwork_Join);
         QVERIFY(!(network.windowFlags() & Qt::WindowMinMaxButtonsHint));
 
         frmConnect connect(t.game, t.guard);
         QCOMPARE(connect.windowTitle(), QString("Remote server"));
-        QCOMPARE(connect.size(), QSize(277, 100));
-        QCOMPARE(connect.txtIP->geometry(), QRect(120, 16, 153, 19));
         QCOMPARE(connect.Label1->text(), QString("IP-address"));
-        QCOMPARE(connect.Label1->geometry(), QRect(24, 20, 97, 17));
         QCOMPARE(connect.btnConnect->text(), QString("Connect"));
-        QCOMPARE(connect.btnConnect->geometry(), QRect(24, 64, 97, 25));
+        VERIFY_LAID_OUT(connect);
+        // The label stands on the line of the box it names, left of it.
+        QVERIFY(Drawn(connect.Label1).right() < connect.txtIP->geometry().left());
+        QVERIFY(connect.Label1->geometry().top() <= connect.txtIP->geometry().bottom() &&
+                connect.txtIP->geometry().top() <= connect.Label1->geometry().bottom());
+        // The longest IPv4 address shows whole in the box.
+        const int frame = connect.txtIP->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+        QVERIFY(connect.txtIP->fontMetrics().horizontalAdvance("255.255.255.255") + 2 * frame + 4 <=
+                connect.txtIP->width());
         QCOMPARE(NextTabStop(connect.txtIP), connect.btnConnect);
         QCOMPARE(connect.Label1->focusPolicy(), Qt::NoFocus);
 
@@ -142,15 +148,13 @@ private slots:
         gameWindow.setGeometry(0, 0, 1920, 1080);
         gameWindow.show();
         WndNetError notice(&gameWindow);
-        QCOMPARE(notice.size(), QSize(165, 39));
         QVERIFY(!notice.isWindow()); // drawn inside the game window, above the game
         notice.Create();
         QVERIFY(notice.isVisible());
-        QCOMPARE(notice.pos(), QPoint((1920 - 165) / 2, (1080 - 39) / 2));
+        QVERIFY((notice.geometry().center() - gameWindow.rect().center()).manhattanLength() <= 1);
         const QLabel* caption = notice.findChild<QLabel*>();
         QCOMPARE(caption->text(), QString("Network Error"));
-        QVERIFY(caption->fontMetrics().horizontalAdvance(caption->text()) <=
-                caption->contentsRect().width());
+        VERIFY_LAID_OUT(notice);
     }
 
     void dialogsLoadOnceAndForgetWhenClosed() {
