@@ -211,6 +211,45 @@ private slots:
         QVERIFY(!network.isVisible() && t.wndStartup.enabled);
     }
 
+    // The choice through its access keys and the pointer, as the player reaches it: Alt+C hosts,
+    // Alt+J asks for the address, and a click on Connect joins what was typed.
+    void accessKeysAndClicksWorkTheChoice_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("hosting");
+        QTest::addColumn<bool>("joining");
+        QTest::newRow("Alt+C") << "Alt+C" << true << false;
+        QTest::newRow("Alt+J, a click on Connect") << "Alt+J" << false << true;
+        QTest::newRow("a click on Create") << "click Create" << true << false;
+        QTest::newRow("Alt+X") << "Alt+X" << false << false;
+    }
+    void accessKeysAndClicksWorkTheChoice() {
+        QFETCH(QString, way);
+        QFETCH(bool, hosting);
+        QFETCH(bool, joining);
+        RealDialogs t;
+        t.random.otherwise = 0.5;
+        WndNetwork& network = t.network;
+        frmConnect& connect = t.connect;
+        network.Show();
+        QVERIFY(QTest::qWaitForWindowActive(&network));
+        if (way == "click Create")
+            QTest::mouseClick(network.btnNetwork_Create, Qt::LeftButton);
+        else
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(way.back().unicode()),
+                            Qt::AltModifier);
+        // An access key presses its button as a click would, drawn pressed for a moment first.
+        QTRY_COMPARE(t.sckServ.State(), hosting ? SocketState::Listening : SocketState::Closed);
+        QTRY_COMPARE(connect.isVisible(), joining);
+        QCOMPARE(network.isVisible(), !hosting);
+        if (joining) {
+            QVERIFY(QTest::qWaitForWindowActive(&connect));
+            QTest::keyClicks(QApplication::focusWidget(), "localhost"); // the box has the focus
+            QTest::mouseClick(connect.btnConnect, Qt::LeftButton);
+            QVERIFY(!connect.isVisible());
+        }
+        QCOMPARE(t.sckNet.State(), joining ? SocketState::Connecting : SocketState::Closed);
+    }
+
     void buttonsRunTheirSteps() {
         RealDialogs t;
         t.random.otherwise = 0.5;
