@@ -21,12 +21,26 @@ private slots:
         QCOMPARE(t.world.Lasers(16000).active, false);
         QVERIFY_THROWS_EXCEPTION(GameError, t.world.Enemies(501));
         QVERIFY_THROWS_EXCEPTION(GameError, t.world.Lasers(-1));
-        QCOMPARE(t.world.sprites.Unit(0).Top, 200.f);
-        QCOMPARE(t.world.sprites.Unit(0).Left, 360.f);
-        QCOMPARE(t.world.sprites.Unit(1).Left, 1920.f);
-        QCOMPARE(t.world.sprites.Unit(1).Height, 975.f);
         QVERIFY(!t.world.sprites.Unit(1).Visible);
-        QCOMPARE(t.world.sprites.picEnemy4(0).Height, 2235.f);
+    }
+
+    // Where a game on one computer finds them, both ships lie whole on the screen, in its top
+    // half, side by side.
+    void shipsStartWholeOnTheScreenAndApart() {
+        TestGame t;
+        t.random.otherwise = 0.5;
+        SetMode(t.world, true, false, false);
+        StartGame(t.game);
+        const GameSprites& s = t.world.sprites;
+        const auto area = [](const Sprite& sprite) {
+            return QRectF(sprite.Left, sprite.Top, sprite.Width, sprite.Height);
+        };
+        const QRectF topHalf(0, 0, t.screen.Width(), t.screen.Height() / 2);
+        for (int k = 0; k <= 1; ++k) {
+            QVERIFY2(topHalf.contains(area(s.Unit(k))), qPrintable(QString::number(k)));
+            QVERIFY(area(s.Unit(k)).isValid());
+        }
+        QVERIFY(!area(s.Unit(0)).intersects(area(s.Unit(1))));
     }
 
     void buildSpawnTableDrawsKindThenXThenSpeed() {

@@ -1,4 +1,5 @@
 #include "Fakes.h"
+#include "WindowLayout.h"
 #include "core/Input.h"
 #include "net/WndNetError.h"
 #include "net/WndNetwork.h"
@@ -115,26 +116,31 @@ private slots:
         QCOMPARE(m.sckNet.calls.back(), std::string("Connect fe80::1:1200"));
     }
 
-    void windowsAreLaidOutAsTheGameHasThem() {
+    // Each text fits its control in the font it is drawn with, no control covers another and each
+    // window holds its controls; Tab goes from one control to the next.
+    void windowsShowTheirControlsWhole() {
         TestGame t;
         WndNetwork network(t.game, t.guard);
         QCOMPARE(network.windowTitle(), QString("Network game"));
-        QCOMPARE(network.size(), QSize(201, 84));
         QCOMPARE(network.btnNetwork_Create->text(), QString("&Create network game"));
-        QCOMPARE(network.btnNetwork_Create->geometry(), QRect(8, 8, 185, 25));
         QCOMPARE(network.btnNetwork_Join->text(), QString("&Join existing network game"));
-        QCOMPARE(network.btnNetwork_Join->geometry(), QRect(8, 48, 185, 25));
+        VERIFY_LAID_OUT(network);
         QCOMPARE(NextTabStop(network.btnNetwork_Create), network.btnNetwork_Join);
         QVERIFY(!(network.windowFlags() & Qt::WindowMinMaxButtonsHint));
 
         frmConnect connect(t.game, t.guard);
         QCOMPARE(connect.windowTitle(), QString("Remote server"));
-        QCOMPARE(connect.size(), QSize(277, 100));
-        QCOMPARE(connect.txtIP->geometry(), QRect(120, 16, 153, 19));
         QCOMPARE(connect.Label1->text(), QString("IP-address"));
-        QCOMPARE(connect.Label1->geometry(), QRect(24, 20, 97, 17));
         QCOMPARE(connect.btnConnect->text(), QString("Connect"));
-        QCOMPARE(connect.btnConnect->geometry(), QRect(24, 64, 97, 25));
+        VERIFY_LAID_OUT(connect);
+        // The label stands on the line of the box it names, left of it.
+        QVERIFY(Drawn(connect.Label1).right() < connect.txtIP->geometry().left());
+        QVERIFY(connect.Label1->geometry().top() <= connect.txtIP->geometry().bottom() &&
+                connect.txtIP->geometry().top() <= connect.Label1->geometry().bottom());
+        // The longest IPv4 address shows whole in the box.
+        const int frame = connect.txtIP->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+        QVERIFY(connect.txtIP->fontMetrics().horizontalAdvance("255.255.255.255") + 2 * frame + 4 <=
+                connect.txtIP->width());
         QCOMPARE(NextTabStop(connect.txtIP), connect.btnConnect);
         QCOMPARE(connect.Label1->focusPolicy(), Qt::NoFocus);
 
@@ -142,15 +148,13 @@ private slots:
         gameWindow.setGeometry(0, 0, 1920, 1080);
         gameWindow.show();
         WndNetError notice(&gameWindow);
-        QCOMPARE(notice.size(), QSize(165, 39));
         QVERIFY(!notice.isWindow()); // drawn inside the game window, above the game
         notice.Create();
         QVERIFY(notice.isVisible());
-        QCOMPARE(notice.pos(), QPoint((1920 - 165) / 2, (1080 - 39) / 2));
+        QVERIFY((notice.geometry().center() - gameWindow.rect().center()).manhattanLength() <= 1);
         const QLabel* caption = notice.findChild<QLabel*>();
         QCOMPARE(caption->text(), QString("Network Error"));
-        QVERIFY(caption->fontMetrics().horizontalAdvance(caption->text()) <=
-                caption->contentsRect().width());
+        VERIFY_LAID_OUT(notice);
     }
 
     void dialogsLoadOnceAndForgetWhenClosed() {
@@ -205,6 +209,45 @@ private slots:
         t.wndStartup.enabled = false;
         QTest::keyClick(&network, Qt::Key_Escape);
         QVERIFY(!network.isVisible() && t.wndStartup.enabled);
+    }
+
+    // The choice through its access keys and the pointer, as the player reaches it: Alt+C hosts,
+    // Alt+J asks for the address, and a click on Connect joins what was typed.
+    void accessKeysAndClicksWorkTheChoice_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("hosting");
+        QTest::addColumn<bool>("joining");
+        QTest::newRow("Alt+C") << "Alt+C" << true << false;
+        QTest::newRow("Alt+J, a click on Connect") << "Alt+J" << false << true;
+        QTest::newRow("a click on Create") << "click Create" << true << false;
+        QTest::newRow("Alt+X") << "Alt+X" << false << false;
+    }
+    void accessKeysAndClicksWorkTheChoice() {
+        QFETCH(QString, way);
+        QFETCH(bool, hosting);
+        QFETCH(bool, joining);
+        RealDialogs t;
+        t.random.otherwise = 0.5;
+        WndNetwork& network = t.network;
+        frmConnect& connect = t.connect;
+        network.Show();
+        QVERIFY(QTest::qWaitForWindowActive(&network));
+        if (way == "click Create")
+            QTest::mouseClick(network.btnNetwork_Create, Qt::LeftButton);
+        else
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(way.back().unicode()),
+                            Qt::AltModifier);
+        // An access key presses its button as a click would, drawn pressed for a moment first.
+        QTRY_COMPARE(t.sckServ.State(), hosting ? SocketState::Listening : SocketState::Closed);
+        QTRY_COMPARE(connect.isVisible(), joining);
+        QCOMPARE(network.isVisible(), !hosting);
+        if (joining) {
+            QVERIFY(QTest::qWaitForWindowActive(&connect));
+            QTest::keyClicks(QApplication::focusWidget(), "localhost"); // the box has the focus
+            QTest::mouseClick(connect.btnConnect, Qt::LeftButton);
+            QVERIFY(!connect.isVisible());
+        }
+        QCOMPARE(t.sckNet.State(), joining ? SocketState::Connecting : SocketState::Closed);
     }
 
     void buttonsRunTheirSteps() {

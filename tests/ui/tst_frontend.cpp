@@ -2,6 +2,7 @@
 // the news label's text, and the about box with its film.
 
 #include "Fakes.h"
+#include "WindowLayout.h"
 #include "platform/QtScreen.h"
 #include "ui/WndAbout.h"
 #include "ui/WndStartup.h"
@@ -168,15 +169,13 @@ private slots:
             QVERIFY2(QFontInfo(label->font()).bold(), qPrintable(label->text()));
         QVERIFY(QFontInfo(about.btnOK->font()).bold());
         QCOMPARE(about.windowTitle(), QString("About the game"));
-        QCOMPARE(about.size(), QSize(367, 322));
         QCOMPARE(about.lA0->text(), QString(".:: Orvane ::."));
         QCOMPARE(about.lABuild->text(), QString("build #10"));
         QCOMPARE(about.lA1->text(), QString("Programming\n--\nMira Okafor\n\n\nGame Music\n--\n"
                                             "Tomas Lindqvist\nAna Petrescu\nJun Watanabe\n"
                                             "Lena Hartmann"));
         QCOMPARE(about.lA2->text(), QString("Graphics\n--\nSofia Marquez"));
-        QCOMPARE(about.lA1->geometry(), QRect(88, 32, 105, 153));
-        QCOMPARE(about.btnOK->geometry(), QRect(152, 280, 49, 25));
+        VERIFY_LAID_OUT(about); // every name whole, nothing covered
         QVERIFY(!(about.windowFlags() & Qt::WindowCloseButtonHint));
         QCOMPARE(about.aboutTmr().Interval(), 50);
 

@@ -31,6 +31,38 @@ QStringList Captions(const QList<QAction*>& actions) {
     return captions;
 }
 
+// The steering keys and typed codes a player sends to the game window, or the pointer's clicks
+// where it rests and its move to another point, both well inside the screen.
+constexpr QPoint Resting(600, 300);
+constexpr QPoint Pointer(500, 300);
+
+void SendToGameWindow(WndMain& window, const QString& input) {
+    if (input == "Left")
+        QTest::keyClick(&window, Qt::Key_Left);
+    else if (input == "Right")
+        QTest::keyClick(&window, Qt::Key_Right);
+    else if (input == "Return")
+        QTest::keyClick(&window, Qt::Key_Return);
+    else if (input == "keypad Enter")
+        QTest::keyClick(&window, Qt::Key_Enter, Qt::KeypadModifier);
+    else if (input == "P")
+        QTest::keyClick(&window, Qt::Key_P);
+    else if (input == "Esc")
+        QTest::keyClick(&window, Qt::Key_Escape);
+    else if (input == "move")
+        QTest::mouseMove(&window, Pointer);
+    else if (input == "click")
+        QTest::mouseClick(&window, Qt::LeftButton, {}, Resting);
+    else if (input == "right click")
+        QTest::mouseClick(&window, Qt::RightButton, {}, Resting);
+    else
+        QTest::keyClicks(&window, input); // a typed code
+}
+
+float Centre(const Sprite& ship) {
+    return ship.Left + ship.Width / 2;
+}
+
 // A fresh game whose game window and interlude are the real ones (the tick timer and the sockets
 // stay fakes), its spawn tables drawing 0.5. Its `game` hides the test game's own.
 struct WithGameWindow : TestGame {
@@ -88,6 +120,49 @@ private slots:
         QCOMPARE(t.program.endedWith, 0);
     }
 
+    // The menus through their access keys: Alt and the letter of a menu, then the letters of its
+    // entries, as a player without a mouse reaches every game, the about box and the web site.
+    void accessKeysReachEveryMenuEntry_data() {
+        QTest::addColumn<QString>("keys"); // Alt + the first, then each further one in the menus
+        QTest::addColumn<QString>("effect");
+        QTest::newRow("single player") << "GNS"
+                                       << "single";
+        QTest::newRow("two players on one computer") << "GNM1"
+                                                     << "two";
+        QTest::newRow("network game") << "GNMN"
+                                      << "network";
+        QTest::newRow("quit") << "GQ"
+                              << "quit";
+        QTest::newRow("about the game") << "AG"
+                                        << "about";
+        QTest::newRow("the maker's site") << "AT"
+                                          << "site";
+    }
+    void accessKeysReachEveryMenuEntry() {
+        QFETCH(QString, keys);
+        QFETCH(QString, effect);
+        TestGame t;
+        t.random.otherwise = 0.5;                             // the spawn tables
+        t.world.Mode.twoPlayersOneComputer = effect != "two"; // each entry sets the mode it plays
+        WndStartup startup(t.game, t.guard);
+        startup.show();
+        QVERIFY(QTest::qWaitForWindowActive(&startup));
+        QTest::keyClick(&startup, Qt::Key(keys[0].unicode()), Qt::AltModifier);
+        for (const QChar key : keys.mid(1)) {
+            QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key(key.unicode()));
+        }
+        QTRY_VERIFY(QApplication::activePopupWidget() == nullptr); // the menus closed
+        const bool playing = effect == "single" || effect == "two";
+        QCOMPARE(t.wndMain.visible && t.MainAutomation.enabled, playing);
+        if (playing)
+            QCOMPARE(t.world.Mode.twoPlayersOneComputer, effect == "two");
+        QCOMPARE(t.wndNetwork.visible, effect == "network");
+        QCOMPARE(t.wndAbout.visible, effect == "about");
+        QCOMPARE(t.program.endedWith, effect == "quit" ? 0 : -1);
+        QCOMPARE(t.browser.opened.size(), size_t(effect == "site"));
+    }
+
     // Minimising the game pauses a game on one computer as P does; a network game goes on, as
     // the peer cannot wait. (Leaving for another program is tried on real desktops.)
     void minimisingPausesALocalGame_data() {
@@ -115,6 +190,96 @@ private slots:
         for (const std::string& box : t.boxes.shown)
             QCOMPARE(box, std::string("PAUSE MODE"));
         QVERIFY(t.MainAutomation.enabled); // play goes on once the box is dismissed
+    }
+
+    // What each key, typed code, move and click on the game window does to the ships, the lasers,
+    // the boxes and the windows; nothing else moves or fires. The arrows steer ship 0 by a step,
+    // the pointer centres the mouse ship on itself.
+    void inputsOnTheGameWindow_data() {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<bool>("twoPlayers");
+        QTest::addColumn<int>("mover");   // the ship that moves, or -1
+        QTest::addColumn<float>("shift"); // by so many twips, or 0: to the pointer
+        QTest::addColumn<int>("shooter"); // the ship a laser leaves, or -1
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<bool>("toTitle"); // the title window back, the game window gone
+        const QStringList none;
+        QTest::newRow("Left") << "Left" << false << 0 << -450.f << -1 << none << false;
+        QTest::newRow("Right") << "Right" << false << 0 << 450.f << -1 << none << false;
+        QTest::newRow("Right, two players") << "Right" << true << 0 << 450.f << -1 << none << false;
+        QTest::newRow("Return") << "Return" << false << -1 << 0.f << 0 << none << false;
+        QTest::newRow("keypad Enter") << "keypad Enter" << false << -1 << 0.f << 0 << none << false;
+        QTest::newRow("Return, two players") << "Return" << true << -1 << 0.f << 0 << none << false;
+        QTest::newRow("P") << "P" << false << -1 << 0.f << -1 << QStringList{"PAUSE MODE"} << false;
+        QTest::newRow("Esc") << "Esc" << false << -1 << 0.f << -1 << none << true;
+        QTest::newRow("a letter") << "x" << false << -1 << 0.f << -1 << none << false;
+        QTest::newRow("move") << "move" << false << 0 << 0.f << -1 << none << false;
+        QTest::newRow("move, two players") << "move" << true << 1 << 0.f << -1 << none << false;
+        QTest::newRow("click") << "click" << false << -1 << 0.f << 0 << none << false;
+        QTest::newRow("right click") << "right click" << false << -1 << 0.f << 0 << none << false;
+        QTest::newRow("click, two players") << "click" << true << -1 << 0.f << 1 << none << false;
+        // The P of the first code is the pause key too.
+        QTest::newRow("plumbo") << "plumbo" << false << -1 << 0.f << -1
+                                << QStringList{"PAUSE MODE", "Debug mode enabled!"} << false;
+        QTest::newRow("sturdyox") << "sturdyox" << false << -1 << 0.f << -1
+                                  << QStringList{"CHEATER!"} << false;
+        QTest::newRow("hazefy") << "hazefy" << false << -1 << 0.f << -1
+                                << QStringList{"Stoned mode enabled!"} << false;
+        QTest::newRow("HAZEFY") << "HAZEFY" << false << -1 << 0.f << -1
+                                << QStringList{"Stoned mode enabled!"} << false;
+    }
+    void inputsOnTheGameWindow() {
+        QFETCH(QString, input);
+        QFETCH(bool, twoPlayers);
+        QFETCH(int, mover);
+        QFETCH(float, shift);
+        QFETCH(int, shooter);
+        QFETCH(QStringList, boxes);
+        QFETCH(bool, toTitle);
+        WithGameWindow t;
+        WndMain& window = t.window;
+        World& world = t.world;
+        world.Mode.twoPlayersOneComputer = twoPlayers;
+        StartGame(t.game);
+        world.sprites.Unit(1).Left = 13500; // apart from ship 0
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCoreApplication::processEvents();  // the look at a window shown while no window was active
+        t.boxes.shown.clear();              // paused it
+        QTest::mouseMove(&window, Resting); // where the player left the pointer
+        const float before[] = {Centre(world.sprites.Unit(0)), Centre(world.sprites.Unit(1))};
+        const int16_t slot = world.main.LaserSlot;
+
+        SendToGameWindow(window, input);
+
+        for (int k = 0; k <= 1; ++k) {
+            const float expected = k != mover   ? before[k]
+                                   : shift != 0 ? before[k] + shift
+                                                : float(Pointer.x() * 15); // 96 DPI
+            QCOMPARE(Centre(world.sprites.Unit(k)), expected);
+        }
+        if (shooter < 0) {
+            QCOMPARE(world.main.LaserSlot, slot);
+        } else {
+            QVERIFY(world.main.LaserSlot != slot);
+            const Sprite& laser = world.sprites.img_plLaser(world.main.LaserSlot);
+            const Sprite& ship = world.sprites.Unit(shooter);
+            QVERIFY(laser.Visible);
+            QCOMPARE(laser.Left, std::round(Centre(ship)));   // out of the middle of that ship
+            QVERIFY(laser.Top >= ship.Top + ship.Height - 1); // below it, going down the screen
+        }
+        QStringList shown;
+        for (const std::string& box : t.boxes.shown)
+            shown << QString::fromStdString(box);
+        QCOMPARE(shown, boxes);
+        QCOMPARE(t.wndStartup.visible, toTitle);
+        QCOMPARE(window.isVisible(), !toTitle);
+        QCOMPARE(t.MainAutomation.enabled, !toTitle); // the world stands still on the title
+        if (input == "plumbo")
+            QVERIFY(world.DebugMode);
+        if (input == "sturdyox") // a second ship comes into a single-player game
+            QVERIFY(world.sprites.Unit(1).Visible && world.Players(1).alive);
+        if (input.toLower() == "hazefy")
+            QVERIFY(world.Players(0).swaying && world.Players(1).swaying);
     }
 
     // Whatever the desktop offers to close the game window ends the program, in every mode.
