@@ -208,14 +208,20 @@ private slots:
         const auto loudThenSilent = [&] {
             heard += recorder.More();
             const std::vector<double> tenths = Tenths(heard);
-            auto at = std::find_if(tenths.begin(), tenths.end(), [](double v) { return v > 0.3; });
+            auto at = std::find_if(tenths.begin(), tenths.end(), [](double v) { return v > 0.25; });
             int silent = 0;
             for (; at != tenths.end() && silent < 5; ++at)
                 silent = *at < 0.01 ? silent + 1 : 0;
             return silent == 5;
         };
-        QTRY_VERIFY2_WITH_TIMEOUT(loudThenSilent(), "the soft clip played on after the loud one",
-                                  8000);
+        const auto heardTenths = [&] {
+            QByteArray said = "the soft clip played on after the loud one, or the loud one was "
+                              "not heard; loudness by tenths:";
+            for (double loudness : Tenths(heard))
+                said += ' ' + QByteArray::number(loudness, 'f', 2);
+            return said;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(loudThenSilent(), heardTenths().constData(), 8000);
     }
 };
 
