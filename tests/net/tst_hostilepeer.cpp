@@ -1,6 +1,7 @@
 // A hostile peer on loopback against a host's real game window: a flood of lines, a megabyte
 // without a line end, random bytes, a second connection and a peer that vanishes mid-line. The
-// game lives on, its tick keeps its beat and stays within its 50 ms, and its memory stays bounded.
+// game lives on, every line that can act acts, and its memory stays bounded. How long its ticks
+// take under such a flood is measured by bench/bench_link, not here.
 
 #include "Fakes.h"
 #include "RealGameWindow.h"
@@ -8,12 +9,10 @@
 #include "core/WndMain.h"
 #include "net/GameLink.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
-#include <algorithm>
 #include <random>
 
 namespace {
@@ -36,7 +35,7 @@ long ResidentKiB() {
 }
 
 // The host: the fakes of a test game around a real game window and its sockets. The test drives
-// the tick itself, so that it can time every one.
+// the tick itself, so that it can count the ticks.
 struct Host : WithRealGameWindow {
     explicit Host(int port) : WithRealGameWindow(port) {
         world.Mode = GameMode{false, true, true};
@@ -45,29 +44,20 @@ struct Host : WithRealGameWindow {
     }
 };
 
-// Ticks the host every 50 ms, timing each tick and the gap since the one before.
+// Ticks the host every 50 ms and counts the ticks.
 struct TickClock {
     explicit TickClock(Game& game) : game_(game) {
-        timer_.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            GameTick(game_);
+            ++ticks;
+        });
         timer_.start(TickMs);
-        since_.start();
     }
-    void Tick() {
-        worstGapMs = std::max(worstGapMs, since_.restart());
-        QElapsedTimer took;
-        took.start();
-        GameTick(game_);
-        worstTickUs = std::max(worstTickUs, took.nsecsElapsed() / 1000);
-        ++ticks;
-    }
-    qint64 worstGapMs = 0, worstTickUs = 0;
     int ticks = 0;
 
 private:
     Game& game_;
     QTimer timer_;
-    QElapsedTimer since_;
 };
 
 } // namespace
@@ -87,26 +77,21 @@ private slots:
         QTest::qWait(200);
         const long residentBefore = ResidentKiB();
 
-        // A flood: 10,000 lines a second for 10 seconds, of every kind.
+        // A flood: 100,000 lines of every kind, in bursts of 50 between which the game ticks.
         const QByteArray lines[] = {"FRIEND  1234\r", "PL_LSR  5000\r", "CREATE  1, 900# 3\r",
                                     "DIED\r",         "EN_LSR  7\r",    "CREATE  9, 1e40# 1\r",
                                     "GARBAGE\r"};
-        QElapsedTimer flood;
-        flood.start();
-        qint64 sent = 0;
-        while (flood.elapsed() < 10000) {
+        const int ticksBeforeFlood = clock.ticks;
+        for (int sent = 0; sent < 100000;) {
             QByteArray burst;
-            while (sent < flood.elapsed() * 10)
-                burst += lines[sent++ % 7];
+            for (const int end = sent + 50; sent < end; ++sent)
+                burst += lines[sent % 7];
             peer.write(burst);
             QTest::qWait(5);
         }
         peer.write("FRIEND  4321\r");
         QTRY_COMPARE_WITH_TIMEOUT(host.world.sprites.Unit(1).Left, 4321.f, WaitMs);
-        const double seconds = flood.elapsed() / 1000.0;
-        qInfo("flood: %lld lines handled in %.1f s, %.0f lines a second; worst tick %lld us, "
-              "worst gap between ticks %lld ms",
-              sent + 1, seconds, (sent + 1) / seconds, clock.worstTickUs, clock.worstGapMs);
+        QVERIFY2(clock.ticks > ticksBeforeFlood, "the game stopped ticking under the flood");
 
         // A megabyte without a line end, then random bytes, then a line that still acts.
         peer.write(QByteArray(1 << 20, 'x'));
@@ -131,9 +116,9 @@ private slots:
         peer.write("FRIEND  99");
         peer.flush();
         peer.abort();
-        const int ticksBefore = clock.ticks;
-        QTest::qWait(300);
-        QVERIFY(clock.ticks > ticksBefore + 3);
+        QTRY_COMPARE_WITH_TIMEOUT(host.wndNetError.shown, 1, WaitMs);
+        const int ticksAtTheError = clock.ticks;
+        QTRY_VERIFY_WITH_TIMEOUT(clock.ticks > ticksAtTheError + 3, WaitMs);
         QCOMPARE(host.world.sprites.Unit(1).Left, 888.f);
         QCOMPARE(host.wndNetError.shown, 1);
 
@@ -142,8 +127,6 @@ private slots:
               residentAfter);
         QVERIFY(host.boxes.shown.empty());
         QCOMPARE(host.program.endedWith, -1);
-        QVERIFY2(clock.worstTickUs < TickMs * 1000, "a tick took longer than its 50 ms");
-        QVERIFY2(clock.worstGapMs < 4 * TickMs, "the tick lost its beat");
 #if defined(__SANITIZE_ADDRESS__)
         // AddressSanitizer keeps freed memory in quarantine: resident memory says nothing here.
 #else

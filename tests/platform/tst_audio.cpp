@@ -1,17 +1,24 @@
 // The real audio back end: a clip played through the game's audio port is heard on the audio
-// server's null sink, and without any audio server the game is told once and plays on.
+// server's null sink, a new clip cuts off the one still playing, and without any audio server the
+// game is told once and plays on. The cases that need the audio server run as a program of their
+// own (--on-the-audio-server), which skips as a whole when there is none.
 
 #include "platform/QtAudioPlayer.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
 constexpr const char* SilentChild = "--play-without-audio-server";
+constexpr const char* OnTheAudioServer = "--on-the-audio-server";
 const QString Clip = QStringLiteral(ORVANE_PROGRAM_FOLDER "/sound/youarealldeadmeat.wav");
 
 // The loudness of 16-bit samples, from 0 (silence) to 1.
@@ -60,6 +67,41 @@ QByteArray Wave(quint16 encoding, quint16 channels, quint32 rate, quint16 bits,
     return "RIFF" + le32(quint32(body.size())) + body;
 }
 
+// `seconds` of a sine tone of the given peak (0 to 1), as our clips are: 22050 Hz, 16 bits, mono.
+QByteArray Tone(double seconds, double peak, double hertz) {
+    QByteArray samples;
+    for (int i = 0; i < int(seconds * 22050); ++i) {
+        const auto sample =
+            qint16(std::lround(peak * 32767 * std::sin(2 * M_PI * hertz * i / 22050)));
+        samples.append(reinterpret_cast<const char*>(&sample), 2);
+    }
+    return Wave(1, 1, 22050, 16, samples);
+}
+
+// The loudness of each tenth of a second of what the sink played (22050 Hz, 16 bits, mono).
+std::vector<double> Tenths(const QByteArray& raw) {
+    constexpr int TenthBytes = 4410;
+    std::vector<double> loudness;
+    for (qsizetype at = 0; at + TenthBytes <= raw.size(); at += TenthBytes)
+        loudness.push_back(Rms(raw.mid(at, TenthBytes)));
+    return loudness;
+}
+
+// What the null sink plays, as the audio server's monitor of it records.
+struct SinkRecorder {
+    SinkRecorder() {
+        const QByteArray sink = qgetenv("ORVANE_AUDIO_SINK");
+        process.start("parec", {"-d", sink + ".monitor", "--latency-msec=50", "--raw",
+                                "--format=s16le", "--rate=22050", "--channels=1"});
+    }
+    ~SinkRecorder() {
+        process.terminate();
+        process.waitForFinished();
+    }
+    QByteArray More() { return process.readAllStandardOutput(); }
+    QProcess process;
+};
+
 } // namespace
 
 class AudioTest : public QObject {
@@ -93,31 +135,6 @@ private slots:
         QCOMPARE(format.isValid() ? int(samples.size()) : 0, sampleBytes);
     }
 
-    // scripts/test starts an audio server with a null sink and says so in ORVANE_AUDIO_SINK.
-    void clipIsHeardOnTheAudioServer() {
-        const QByteArray sink = qgetenv("ORVANE_AUDIO_SINK");
-        if (sink.isEmpty())
-            QSKIP("no audio server was started for the tests (scripts/test starts one)");
-        QtAudioPlayer player;
-        player.Preload(Clip.toStdString());
-        QProcess recorder;
-        recorder.start("parec", {"-d", sink + ".monitor", "--latency-msec=50", "--raw",
-                                 "--format=s16le", "--rate=22050", "--channels=1"});
-        QVERIFY2(recorder.waitForStarted(), "parec is missing");
-        QTest::qWait(500); // the clip loads meanwhile
-        const QByteArray before = recorder.readAllStandardOutput();
-        player.Play(Clip.toStdString());
-        // An idle null sink sends little; a playing one a second of sound a second.
-        QByteArray during;
-        QTRY_VERIFY_WITH_TIMEOUT((during += recorder.readAllStandardOutput()).size() >= 44100,
-                                 8000);
-        recorder.terminate();
-        QVERIFY(recorder.waitForFinished());
-        qInfo("loudness before the clip %.4f, while it plays %.4f", Rms(before), Rms(during));
-        QVERIFY(Rms(before) < 0.01);
-        QVERIFY(Rms(during) > 0.03);
-    }
-
     void withoutAnAudioServerTheGameIsToldOnceAndPlaysOn() {
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -134,10 +151,89 @@ private slots:
     }
 };
 
+// The cases heard on the audio server's null sink. scripts/test starts an audio server and says so
+// in ORVANE_AUDIO_SINK.
+class AudioServerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        if (qEnvironmentVariableIsEmpty("ORVANE_AUDIO_SINK"))
+            QSKIP("no audio server was started for the tests (scripts/test starts one)");
+    }
+
+    void clipIsHeardOnTheAudioServer() {
+        QtAudioPlayer player;
+        player.Preload(Clip.toStdString());
+        SinkRecorder recorder;
+        QVERIFY2(recorder.process.waitForStarted(), "parec is missing");
+        QTest::qWait(500); // the clip loads meanwhile
+        const QByteArray before = recorder.More();
+        player.Play(Clip.toStdString());
+        // An idle null sink sends little; a playing one a second of sound a second.
+        QByteArray during;
+        QTRY_VERIFY_WITH_TIMEOUT((during += recorder.More()).size() >= 44100, 8000);
+        qInfo("loudness before the clip %.4f, while it plays %.4f", Rms(before), Rms(during));
+        QVERIFY(Rms(before) < 0.01);
+        QVERIFY(Rms(during) > 0.03);
+    }
+
+    // A long soft clip, then a short loud one: the loud one is heard, then silence, while the soft
+    // one would still have seconds to play.
+    void aNewClipCutsOffTheOneStillPlaying() {
+        QTemporaryDir folder;
+        const std::string soft = (folder.path() + "/soft.wav").toStdString();
+        const std::string loud = (folder.path() + "/loud.wav").toStdString();
+        for (const auto& [path, tone] :
+             {std::pair{soft, Tone(12, 0.15, 440)}, std::pair{loud, Tone(0.5, 0.7, 660)}}) {
+            QFile file(QString::fromStdString(path));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(tone) == tone.size());
+        }
+        QtAudioPlayer player;
+        player.Preload(soft);
+        player.Preload(loud);
+        SinkRecorder recorder;
+        QVERIFY2(recorder.process.waitForStarted(), "parec is missing");
+        player.Play(soft);
+        QByteArray heard;
+        const auto softHeard = [&] {
+            heard += recorder.More();
+            const std::vector<double> tenths = Tenths(heard);
+            return !tenths.empty() && tenths.back() > 0.05 && tenths.back() < 0.2;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(softHeard(), 8000);
+
+        player.Play(loud);
+        // The loud clip's first tenth, then half a second of silence after it.
+        heard.clear();
+        const auto loudThenSilent = [&] {
+            heard += recorder.More();
+            const std::vector<double> tenths = Tenths(heard);
+            auto at = std::find_if(tenths.begin(), tenths.end(), [](double v) { return v > 0.25; });
+            int silent = 0;
+            for (; at != tenths.end() && silent < 5; ++at)
+                silent = *at < 0.01 ? silent + 1 : 0;
+            return silent == 5;
+        };
+        const auto heardTenths = [&] {
+            QByteArray said = "the soft clip played on after the loud one, or the loud one was "
+                              "not heard; loudness by tenths:";
+            for (double loudness : Tenths(heard))
+                said += ' ' + QByteArray::number(loudness, 'f', 2);
+            return said;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(loudThenSilent(), heardTenths().constData(), 8000);
+    }
+};
+
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     if (argc == 2 && std::strcmp(argv[1], SilentChild) == 0)
         return PlayWithoutAudioServer();
+    if (argc >= 2 && std::strcmp(argv[1], OnTheAudioServer) == 0) {
+        AudioServerTest test;
+        argv[1] = argv[0];
+        return QTest::qExec(&test, argc - 1, argv + 1);
+    }
     AudioTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -87,6 +87,20 @@ private slots:
                            "build.major: 11\r\n"}
             << QList<bool>{true} << 1 << QStringList{"http://dl.example/b"} << heading + "Hi\r\n"
             << true;
+        // Servers write the key's value with or without a blank after the colon, and end their
+        // lines with LF or CR LF; the value starts right after the colon.
+        QTest::newRow("no blank after the colon, LF")
+            << QStringList{"build.file:dl.example/c\nbuild.major:11\nnews.text:Hi\n"}
+            << QList<bool>{true} << 1 << QStringList{"http://dl.example/c"} << "Hi\n"
+            << true;
+        QTest::newRow("no blank after the colon, CR LF")
+            << QStringList{"build.file:dl.example/c\r\nbuild.major:11\r\nnews.text:Hi\r\n"}
+            << QList<bool>{true} << 1 << QStringList{"http://dl.example/c"} << "Hi\r\n"
+            << true;
+        QTest::newRow("a blank after the colon stays in the texts and the address")
+            << QStringList{"build.file: dl.example/c\r\nbuild.major: 11\r\nnews.text: Hi\r\n"}
+            << QList<bool>{true} << 1 << QStringList{"http:// dl.example/c"} << " Hi\r\n"
+            << true;
         QTest::newRow("digits on the next line belong to the number")
             << QStringList{"build.major: 1\n1\n"} << QList<bool>{false} << 1 << QStringList{} << ""
             << false;
@@ -131,6 +145,34 @@ private slots:
         QCOMPARE(QString::fromStdString(r.wndStartup.news), news);
         QCOMPARE(r.wndStartup.newsShown, shown);
         QVERIFY(r.boxes.shown.empty());
+    }
+
+    // A reply as servers write it, cut by the network into two arrivals at every byte: a key,
+    // a value, or a CR LF split between them reads as the whole reply does.
+    void aReplyCutAnywhereReadsAsAWhole_data() {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("news");
+        QTest::newRow("LF, no blanks")
+            << "news.title:\nbuild.file:dl.example/d.zip\nbuild.major:11\nnews.text:Hi\n"
+            << "http://dl.example/d.zip" << QString(NewsHeading) + "Hi\n";
+        QTest::newRow("HTTP headers, CR LF, blanks")
+            << "HTTP/1.1 200 OK\r\nServer: x\r\n\r\nnews.title: \r\nbuild.file: dl.example/d.zip"
+               "\r\nbuild.major: 11\r\nnews.text: Hi\r\n"
+            << "http:// dl.example/d.zip" << QString(NewsHeading) + " Hi\r\n";
+    }
+    void aReplyCutAnywhereReadsAsAWhole() {
+        QFETCH(QString, reply);
+        QFETCH(QString, opened);
+        QFETCH(QString, news);
+        for (int cut = 0; cut <= reply.size(); ++cut) {
+            Reading r({reply.left(cut), reply.mid(cut)}, {true});
+            const QByteArray where = "cut at " + QByteArray::number(cut);
+            QVERIFY2(r.boxes.asked.size() == 1, where);
+            QVERIFY2(r.browser.opened == std::vector<std::string>{opened.toStdString()}, where);
+            QVERIFY2(r.wndStartup.news == news.toStdString(), where);
+            QVERIFY2(r.wndStartup.newsShown, where);
+        }
     }
 
     // Only complete lines count: the start of an overlong line goes, and so does its rest, even
