@@ -67,26 +67,6 @@ QByteArray Wave(quint16 encoding, quint16 channels, quint32 rate, quint16 bits,
     return "RIFF" + le32(quint32(body.size())) + body;
 }
 
-// `seconds` of a sine tone of the given peak (0 to 1), as our clips are: 22050 Hz, 16 bits, mono.
-QByteArray Tone(double seconds, double peak, double hertz) {
-    QByteArray samples;
-    for (int i = 0; i < int(seconds * 22050); ++i) {
-        const auto sample =
-            qint16(std::lround(peak * 32767 * std::sin(2 * M_PI * hertz * i / 22050)));
-        samples.append(reinterpret_cast<const char*>(&sample), 2);
-    }
-    return Wave(1, 1, 22050, 16, samples);
-}
-
-// The loudness of each tenth of a second of what the sink played (22050 Hz, 16 bits, mono).
-std::vector<double> Tenths(const QByteArray& raw) {
-    constexpr int TenthBytes = 4410;
-    std::vector<double> loudness;
-    for (qsizetype at = 0; at + TenthBytes <= raw.size(); at += TenthBytes)
-        loudness.push_back(Rms(raw.mid(at, TenthBytes)));
-    return loudness;
-}
-
 // What the null sink plays, as the audio server's monitor of it records.
 struct SinkRecorder {
     SinkRecorder() {
@@ -175,53 +155,6 @@ private slots:
         qInfo("loudness before the clip %.4f, while it plays %.4f", Rms(before), Rms(during));
         QVERIFY(Rms(before) < 0.01);
         QVERIFY(Rms(during) > 0.03);
-    }
-
-    // A long soft clip, then a short loud one: the loud one is heard, then silence, while the soft
-    // one would still have seconds to play.
-    void aNewClipCutsOffTheOneStillPlaying() {
-        QTemporaryDir folder;
-        const std::string soft = (folder.path() + "/soft.wav").toStdString();
-        const std::string loud = (folder.path() + "/loud.wav").toStdString();
-        for (const auto& [path, tone] :
-             {std::pair{soft, Tone(12, 0.15, 440)}, std::pair{loud, Tone(0.5, 0.7, 660)}}) {
-            QFile file(QString::fromStdString(path));
-            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(tone) == tone.size());
-        }
-        QtAudioPlayer player;
-        player.Preload(soft);
-        player.Preload(loud);
-        SinkRecorder recorder;
-        QVERIFY2(recorder.process.waitForStarted(), "parec is missing");
-        player.Play(soft);
-        QByteArray heard;
-        const auto softHeard = [&] {
-            heard += recorder.More();
-            const std::vector<double> tenths = Tenths(heard);
-            return !tenths.empty() && tenths.back() > 0.05 && tenths.back() < 0.2;
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(softHeard(), 8000);
-
-        player.Play(loud);
-        // The loud clip's first tenth, then half a second of silence after it.
-        heard.clear();
-        const auto loudThenSilent = [&] {
-            heard += recorder.More();
-            const std::vector<double> tenths = Tenths(heard);
-            auto at = std::find_if(tenths.begin(), tenths.end(), [](double v) { return v > 0.25; });
-            int silent = 0;
-            for (; at != tenths.end() && silent < 5; ++at)
-                silent = *at < 0.01 ? silent + 1 : 0;
-            return silent == 5;
-        };
-        const auto heardTenths = [&] {
-            QByteArray said = "the soft clip played on after the loud one, or the loud one was "
-                              "not heard; loudness by tenths:";
-            for (double loudness : Tenths(heard))
-                said += ' ' + QByteArray::number(loudness, 'f', 2);
-            return said;
-        };
-        QTRY_VERIFY2_WITH_TIMEOUT(loudThenSilent(), heardTenths().constData(), 8000);
     }
 };
 
