@@ -87,6 +87,7 @@ void PlaceLaser(World& world, const SpriteRef& sprite, int32_t left, int32_t top
     laser.Top = top;
     laser.Visible = true;
     LaserRec& slot = world.Lasers(world.main.LaserSlot);
+    world.LasersInUse.Include(world.main.LaserSlot);
     slot.active = true;
     slot.speed = speed;
     slot.image = sprite;

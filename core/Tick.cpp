@@ -278,7 +278,7 @@ void MoveLaser(Game& game, int s) {
 void LaserPass(Game& game) {
     World& world = game.world;
     LaserTargets targets(world, game.screen.Width());
-    for (int s = 0; s < LaserSlots; ++s) {
+    for (int s = world.LasersInUse.First(); s <= world.LasersInUse.Last(); ++s) {
         LaserRec& laser = world.Lasers(s);
         if (!laser.active)
             continue;

@@ -45,9 +45,10 @@ void ClearLevel(World& world) {
         enemy.done = false;
         enemy.exploded = false;
     }
-    for (int i = 0; i < LaserSlots; ++i) {
+    for (int i = world.LasersInUse.First(); i <= world.LasersInUse.Last(); ++i) {
         LaserRec& laser = world.Lasers(i);
         UnloadIfLoaded(laser.image);
         laser.active = false;
     }
+    world.LasersInUse.Clear();
 }

@@ -100,7 +100,7 @@ void PaintScene(QPainter& painter, const Scene& scene, PictureCache& pictures, d
     for (size_t p = 0; p < scene.Pools().size(); ++p) {
         const SpritePool& pool = *scene.Pools()[p];
         for (const int i : pool.LoadedIndices()) {
-            const Sprite& sprite = pool.Elements()[static_cast<size_t>(i)];
+            const Sprite& sprite = pool(i);
             if (sprite.Visible && PixelBox(sprite, twipsPerPixel).intersects(area))
                 visible.push_back({&sprite, static_cast<int>(p)});
         }
@@ -137,7 +137,7 @@ QRegion SceneDamage::Since(const Scene& scene, double twipsPerPixel, const QRect
     for (size_t p = 0; p < scene.Pools().size(); ++p) {
         const SpritePool& pool = *scene.Pools()[p];
         PoolMemory& memory = pools_[p];
-        memory.painted.resize(pool.Elements().size());
+        memory.painted.resize(static_cast<size_t>(pool.LastIndex()) + 1);
         // What was on the screen and has been unloaded since leaves its box.
         for (const int i : memory.onScreen) {
             Painted& painted = memory.painted[static_cast<size_t>(i)];
@@ -148,7 +148,7 @@ QRegion SceneDamage::Since(const Scene& scene, double twipsPerPixel, const QRect
         }
         memory.onScreen.clear();
         for (const int i : pool.LoadedIndices()) {
-            const Sprite& sprite = pool.Elements()[static_cast<size_t>(i)];
+            const Sprite& sprite = pool(i);
             Painted now;
             if (sprite.Visible)
                 now = {PixelBox(sprite, twipsPerPixel).intersected(area), sprite.z, sprite.look};

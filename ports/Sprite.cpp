@@ -12,65 +12,78 @@ namespace {
 
 SpritePool::SpritePool(Scene& scene, std::string name, std::string picture, int lastIndex,
                        float width, float height)
-    : scene_(scene), name_(std::move(name)), pictures_{std::move(picture)},
-      elements_(static_cast<size_t>(lastIndex) + 1),
-      loaded_(static_cast<size_t>(lastIndex) + 1), loadedIndices_{0},
-      placeInLoaded_(static_cast<size_t>(lastIndex) + 1, -1) {
-    placeInLoaded_[0] = 0;
-    elements_[0].Width = width;
-    elements_[0].Height = height;
-    elements_[0].z = scene_.FrontZ();
-    loaded_[0] = true;
+    : scene_(scene), name_(std::move(name)), pictures_{std::move(picture)}, lastIndex_(lastIndex),
+      blocks_(static_cast<size_t>(lastIndex / BlockSize) + 1) {
+    Element& first = Make(0);
+    first.sprite.Width = width;
+    first.sprite.Height = height;
+    first.sprite.z = scene_.FrontZ();
+    first.placeInLoaded = 0;
+    loadedIndices_.push_back(0);
     scene_.Add(*this);
 }
 
-bool SpritePool::IsLoaded(int index) const {
-    return index >= 0 && index <= LastIndex() && loaded_[static_cast<size_t>(index)];
+SpritePool::Element* SpritePool::Find(int index) const {
+    if (index < 0 || index > lastIndex_)
+        return nullptr;
+    const std::unique_ptr<Block>& block = blocks_[static_cast<size_t>(index / BlockSize)];
+    return block ? &(*block)[static_cast<size_t>(index % BlockSize)] : nullptr;
 }
 
-void SpritePool::CheckLoaded(int index) const {
-    if (index < 0 || index > LastIndex())
+SpritePool::Element& SpritePool::Make(int index) {
+    std::unique_ptr<Block>& block = blocks_[static_cast<size_t>(index / BlockSize)];
+    if (!block)
+        block = std::make_unique<Block>();
+    return (*block)[static_cast<size_t>(index % BlockSize)];
+}
+
+bool SpritePool::IsLoaded(int index) const {
+    const Element* element = Find(index);
+    return element && element->placeInLoaded >= 0;
+}
+
+SpritePool::Element& SpritePool::Loaded(int index) const {
+    if (index < 0 || index > lastIndex_)
         Fail(name_, index, "does not exist");
-    if (!loaded_[static_cast<size_t>(index)])
+    Element* element = Find(index);
+    if (!element || element->placeInLoaded < 0)
         Fail(name_, index, "is not loaded");
+    return *element;
 }
 
 void SpritePool::Load(int index) {
-    if (index < 0 || index > LastIndex())
+    if (index < 0 || index > lastIndex_)
         Fail(name_, index, "does not exist");
-    if (loaded_[static_cast<size_t>(index)])
+    if (IsLoaded(index))
         Fail(name_, index, "is already loaded");
-    Sprite copy = elements_[0];
+    Sprite copy = (*this)(0);
     copy.Visible = false;
     copy.z = scene_.FrontZ();
-    elements_[static_cast<size_t>(index)] = copy;
-    loaded_[static_cast<size_t>(index)] = true;
-    placeInLoaded_[static_cast<size_t>(index)] = static_cast<int>(loadedIndices_.size());
+    Element& element = Make(index);
+    element.sprite = copy;
+    element.placeInLoaded = static_cast<int>(loadedIndices_.size());
     loadedIndices_.push_back(index);
 }
 
 void SpritePool::Unload(int index) {
     if (index == 0)
         Fail(name_, index, "is laid out with the window and cannot be unloaded");
-    CheckLoaded(index);
-    loaded_[static_cast<size_t>(index)] = false;
+    Element& element = Loaded(index);
     // The last loaded index takes the place of this one.
-    const int place = placeInLoaded_[static_cast<size_t>(index)];
+    const int place = element.placeInLoaded;
     const int last = loadedIndices_.back();
     loadedIndices_[static_cast<size_t>(place)] = last;
-    placeInLoaded_[static_cast<size_t>(last)] = place;
+    Make(last).placeInLoaded = place;
     loadedIndices_.pop_back();
-    placeInLoaded_[static_cast<size_t>(index)] = -1;
+    element.placeInLoaded = -1;
 }
 
 Sprite& SpritePool::operator()(int index) {
-    CheckLoaded(index);
-    return elements_[static_cast<size_t>(index)];
+    return Loaded(index).sprite;
 }
 
 const Sprite& SpritePool::operator()(int index) const {
-    CheckLoaded(index);
-    return elements_[static_cast<size_t>(index)];
+    return Loaded(index).sprite;
 }
 
 void SpritePool::SetLook(int index, std::string picture) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,7 +19,9 @@ struct Sprite {
 };
 
 // An indexed family of sprites sharing one picture. Element 0 is laid out with the window, hidden
-// and always loaded; element i is created by Load as a hidden copy of element 0.
+// and always loaded; element i is created by Load as a hidden copy of element 0. The elements are
+// kept in blocks made when one of theirs is first loaded: a pool of 16001 lasers has a few dozen
+// loaded at a time, and a new game should not pay for the rest.
 class SpritePool {
 public:
     SpritePool(Scene& scene, std::string name, std::string picture, int lastIndex, float width,
@@ -38,25 +42,29 @@ public:
     // The pictures of the pool: the pool's own first, then any extra looks for laid-out elements.
     const std::vector<std::string>& Pictures() const { return pictures_; }
     void SetLook(int index, std::string picture);
-    int LastIndex() const { return static_cast<int>(elements_.size()) - 1; }
+    int LastIndex() const { return lastIndex_; }
 
-    // For painting: every element, with whether it is loaded.
-    const std::vector<Sprite>& Elements() const { return elements_; }
-    const std::vector<bool>& Loaded() const { return loaded_; }
-    // The loaded elements' indices, in no particular order: a pool of 16001 lasers has a few
-    // dozen loaded, and painting walks only those.
+    // The loaded elements' indices, in no particular order: painting walks only those.
     const std::vector<int>& LoadedIndices() const { return loadedIndices_; }
 
 private:
-    void CheckLoaded(int index) const;
+    struct Element {
+        Sprite sprite;
+        int placeInLoaded = -1; // where it stands in loadedIndices_, or -1 when not loaded
+    };
+    static constexpr int BlockSize = 64;
+    using Block = std::array<Element, BlockSize>;
+
+    Element* Find(int index) const;   // null when out of range or its block was never made
+    Element& Loaded(int index) const; // fails unless the index is loaded
+    Element& Make(int index);
 
     Scene& scene_;
     std::string name_;
     std::vector<std::string> pictures_;
-    std::vector<Sprite> elements_;
-    std::vector<bool> loaded_;
+    int lastIndex_;
+    std::vector<std::unique_ptr<Block>> blocks_;
     std::vector<int> loadedIndices_;
-    std::vector<int> placeInLoaded_; // where each loaded index stands in loadedIndices_
 };
 
 // Names one element of one pool, as a game record keeps it. An empty reference, or one whose

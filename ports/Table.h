@@ -3,6 +3,7 @@
 #include "GameError.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,23 +11,48 @@
     throw PlatformError("Subscript out of range: " + std::to_string(index));
 }
 
-// A fixed table of Size entries indexed from First, created in full. An index outside it fails
-// like any other statement of the game, never reading past the end.
+// Where index stands in a table of Size entries indexed from First; an index outside it fails like
+// any other statement of the game, never reading past the end.
+template <int Size, int First> size_t CheckedOffset(long long index) {
+    if (index < First || index > First + Size - 1)
+        FailSubscript(index);
+    return static_cast<size_t>(index - First);
+}
+
+// A fixed table of Size entries indexed from First, created in full.
 template <class T, int Size, int First = 0> class Table {
 public:
-    T& operator()(long long index) { return items_[Checked(index)]; }
-    const T& operator()(long long index) const { return items_[Checked(index)]; }
+    T& operator()(long long index) { return items_[CheckedOffset<Size, First>(index)]; }
+    const T& operator()(long long index) const { return items_[CheckedOffset<Size, First>(index)]; }
     static constexpr int LastIndex = First + Size - 1;
     auto begin() { return items_.begin(); }
     auto end() { return items_.end(); }
 
 private:
-    static size_t Checked(long long index) {
-        if (index < First || index > LastIndex)
-            FailSubscript(index);
-        return static_cast<size_t>(index - First);
-    }
     std::array<T, Size> items_{};
+};
+
+// The same table for a large one of which a game touches a small part at a time: its entries are
+// made in blocks, each on the first use of one of its entries, as they were made in full.
+template <class T, int Size, int First = 0> class BlockTable {
+public:
+    T& operator()(long long index) { return Entry(CheckedOffset<Size, First>(index)); }
+    const T& operator()(long long index) const { return Entry(CheckedOffset<Size, First>(index)); }
+    static constexpr int LastIndex = First + Size - 1;
+
+private:
+    static constexpr size_t BlockSize = 64;
+    using Block = std::array<T, BlockSize>;
+
+    // Reading an entry never used makes its block too: the blocks are few, and one way in keeps
+    // every entry a real one.
+    T& Entry(size_t offset) const {
+        std::unique_ptr<Block>& block = blocks_[offset / BlockSize];
+        if (!block)
+            block = std::make_unique<Block>();
+        return (*block)[offset % BlockSize];
+    }
+    mutable std::array<std::unique_ptr<Block>, (Size + BlockSize - 1) / BlockSize> blocks_{};
 };
 
 // A table indexed from 1, resized as a whole.

@@ -7,6 +7,7 @@
 #include "world/ScriptState.h"
 #include "world/SoundState.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -112,6 +113,25 @@ struct NewsState {
     bool moreArrived = false;
 };
 
+// The laser slots that have held a laser since the level was last cleared. Every slot outside it is
+// empty (inactive, no picture loaded), so the walks over the lasers need not look past its ends: a
+// level fires a few hundred of the 16001 slots. Read the ends afresh on each step of a walk, since
+// a kill in the middle of one may clear the level.
+class LaserSlotsInUse {
+public:
+    void Include(int slot) {
+        first_ = std::min(first_, slot);
+        last_ = std::max(last_, slot);
+    }
+    void Clear() { *this = LaserSlotsInUse(); }
+    int First() const { return first_; }
+    int Last() const { return last_; }
+
+private:
+    int first_ = LaserSlots;
+    int last_ = -1;
+};
+
 struct World {
     World() = default;
     World(const World&) = delete;
@@ -120,7 +140,8 @@ struct World {
     GameMode Mode;
     Table<PlayerRec, 2> Players;
     Table<EnemyRec, EnemySlots> Enemies;
-    Table<LaserRec, LaserSlots> Lasers;
+    BlockTable<LaserRec, LaserSlots> Lasers;
+    LaserSlotsInUse LasersInUse;
     Table<SpawnRec, EnemySlots> SpawnTable;
     Table<int16_t, EnemyKindCount> EnemyHitPoints;
 

@@ -76,8 +76,8 @@ public:
         ClearLevel(w);
         for (EnemyRec& enemy : w.Enemies)
             enemy = EnemyRec{};
-        for (LaserRec& laser : w.Lasers)
-            laser = LaserRec{};
+        for (int s = 0; s < LaserSlots; ++s)
+            w.Lasers(s) = LaserRec{};
         w.Level = 1;
         w.KillCount = static_cast<int16_t>(Int(0, 2)); // the third kill ends the level
         w.main.LaserSlot = 0;

@@ -50,6 +50,8 @@ private slots:
         }
         SpawnPlayerLaser(l.world, 10, 10);
         SpawnEnemyLaser(l.world, 10, 10);
+        l.world.main.LaserSlot = LaserSlots - 2; // and one in the ring's last slot
+        SpawnPlayerLaser(l.world, 10, 10);
         l.world.sprites.Unit(0).Left = 4321;
         l.random.script = {0.0}; // the death cry roll
         KillPlayer(l.game, 0);
@@ -60,7 +62,7 @@ private slots:
             QVERIFY2(OnlyElementZeroLoaded(*pool), pool->Name().c_str());
         QVERIFY(!l.world.Enemies(3).shown && !l.world.Enemies(3).done);
         QCOMPARE(l.world.Enemies(3).kind, int16_t(3)); // other fields keep their values
-        QVERIFY(!l.world.Lasers(1).active);
+        QVERIFY(!l.world.Lasers(1).active && !l.world.Lasers(LaserSlots - 1).active);
         QVERIFY_THROWS_EXCEPTION(GameError, (void)l.world.Enemies(3).image->Top);
         // Ships and their explosions are untouched: the dead ship still respawns.
         QCOMPARE(s.Unit(0).Left, 4321.f);

@@ -22,6 +22,8 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -129,7 +131,7 @@ inline double LastDrawForFace(int face, int sides) {
 class FakeAudio : public AudioPlayer {
 public:
     std::vector<std::string> played;
-    std::set<std::string> preloaded;
+    std::unordered_set<std::string> preloaded;
     void Preload(const std::string& path) override { preloaded.insert(path); }
     void Play(const std::string& path) override { played.push_back(path); }
 };
@@ -151,8 +153,9 @@ public:
 // opened nor measured, and a missing file cannot be measured (opening creates it empty).
 class FakeFiles : public Files {
 public:
-    std::map<std::string, std::string> contents;
-    std::set<std::string> folders;
+    // Looked up by hash: a level start measures every clip, and the fuzz targets start many.
+    std::unordered_map<std::string, std::string> contents;
+    std::unordered_set<std::string> folders;
     int opened = 0;
 
     std::unique_ptr<OpenFile> Open(const std::string& path) override {
