@@ -7,7 +7,9 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -61,6 +63,40 @@ QByteArray Wave(quint16 encoding, quint16 channels, quint32 rate, quint16 bits,
     const QByteArray body =
         "WAVE" + fmt + extraChunk + "data" + le32(quint32(samples.size())) + samples;
     return "RIFF" + le32(quint32(body.size())) + body;
+}
+
+// `seconds` of a sine tone of the given peak (0 to 1), as our clips are: 22050 Hz, 16 bits, mono.
+QByteArray Tone(double seconds, double peak, double hertz) {
+    QByteArray samples;
+    for (int i = 0; i < int(seconds * 22050); ++i) {
+        const auto sample =
+            qint16(std::lround(peak * 32767 * std::sin(2 * M_PI * hertz * i / 22050)));
+        samples.append(reinterpret_cast<const char*>(&sample), 2);
+    }
+    return Wave(1, 1, 22050, 16, samples);
+}
+
+// How strongly a tone of `hertz` sounds (its peak, 0 to 1) in each tenth of a second of what the
+// sink played. Telling the clips apart by pitch, not loudness, leaves the answer to what played,
+// whatever the server's mixing and latency did to the levels.
+std::vector<double> ToneByTenths(const QByteArray& raw, double hertz) {
+    constexpr int TenthSamples = 2205;
+    const double coefficient = 2 * std::cos(2 * M_PI * hertz / 22050);
+    std::vector<double> strength;
+    for (qsizetype at = 0; at + 2 * TenthSamples <= raw.size(); at += 2 * TenthSamples) {
+        double previous = 0, beforeThat = 0; // the Goertzel filter's state
+        for (int i = 0; i < TenthSamples; ++i) {
+            int16_t sample;
+            std::memcpy(&sample, raw.constData() + at + 2 * i, 2);
+            const double now = sample / 32768.0 + coefficient * previous - beforeThat;
+            beforeThat = previous;
+            previous = now;
+        }
+        const double power =
+            previous * previous + beforeThat * beforeThat - coefficient * previous * beforeThat;
+        strength.push_back(2 * std::sqrt(std::max(power, 0.0)) / TenthSamples);
+    }
+    return strength;
 }
 
 // What the null sink plays, as the audio server's monitor of it records.
@@ -151,6 +187,59 @@ private slots:
         qInfo("loudness before the clip %.4f, while it plays %.4f", Rms(before), Rms(during));
         QVERIFY(Rms(before) < 0.01);
         QVERIFY(Rms(during) > 0.03);
+    }
+
+    // A long clip at 440 Hz, then a short one at 660 Hz: once the short one is heard the long one
+    // is never heard again, though it had seconds left to play.
+    void aNewClipCutsOffTheOneStillPlaying() {
+        constexpr double LongHz = 440, ShortHz = 660, Heard = 0.1, Gone = 0.03;
+        QTemporaryDir folder;
+        const std::string longClip = (folder.path() + "/long.wav").toStdString();
+        const std::string shortClip = (folder.path() + "/short.wav").toStdString();
+        for (const auto& [path, tone] : {std::pair{longClip, Tone(20, 0.4, LongHz)},
+                                         std::pair{shortClip, Tone(0.5, 0.4, ShortHz)}}) {
+            QFile file(QString::fromStdString(path));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(tone) == tone.size());
+        }
+        QtAudioPlayer player;
+        player.Preload(longClip);
+        player.Preload(shortClip);
+        SinkRecorder recorder;
+        QVERIFY2(recorder.process.waitForStarted(), "parec is missing");
+        player.Play(longClip);
+        QByteArray heard;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                heard += recorder.More();
+                const std::vector<double> tone = ToneByTenths(heard, LongHz);
+                return !tone.empty() && tone.back() > Heard;
+            }(),
+            15000);
+
+        player.Play(shortClip);
+        heard.clear();
+        // The short clip, then a second after its last tenth.
+        const auto shortClipAndASecond = [&] {
+            heard += recorder.More();
+            const std::vector<double> tone = ToneByTenths(heard, ShortHz);
+            const auto last = std::find_if(tone.rbegin(), tone.rend(),
+                                           [&](double strength) { return strength > Heard; });
+            return last != tone.rend() && last - tone.rbegin() >= 10;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(shortClipAndASecond(), 15000);
+        const std::vector<double> shortTone = ToneByTenths(heard, ShortHz);
+        const std::vector<double> longTone = ToneByTenths(heard, LongHz);
+        const size_t first =
+            size_t(std::find_if(shortTone.begin(), shortTone.end(),
+                                [&](double strength) { return strength > Heard; }) -
+                   shortTone.begin());
+        // The tenth that holds the switch may hold both; every later one only the short clip.
+        for (size_t tenth = first + 1; tenth < longTone.size(); ++tenth)
+            QVERIFY2(longTone[tenth] < Gone,
+                     qPrintable(QString("the long clip is heard %1 s after the short one began "
+                                        "(strength %2)")
+                                    .arg(double(tenth - first) / 10)
+                                    .arg(longTone[tenth])));
     }
 };
 
