@@ -1,8 +1,9 @@
-// The title picture as a player sees it on the screen the test runs on: registered once for a
-// 1920 x 1080 screen and once for a 2560 x 1440 screen that shows everything at twice the size, as
-// desktops set up dense screens.
+// The title picture and the game's mouse pointer as a player sees them on the screen the test runs
+// on: registered once for a 1920 x 1080 screen and once for a 2560 x 1440 screen that shows
+// everything at twice the size, as desktops set up dense screens.
 
 #include "Fakes.h"
+#include "core/WndMain.h"
 #include "ui/WndStartup.h"
 
 #include <QGuiApplication>
@@ -72,6 +73,42 @@ private slots:
         QCOMPARE(shown.size(), (QSizeF(startup.centralWidget()->size()) * ScreenRatio()).toSize());
         QCOMPARE(shown.convertToFormat(QImage::Format_RGB32),
                  expected.convertToFormat(QImage::Format_RGB32));
+    }
+
+    // The pointer is drawn for the screen's pixel density, so it is sharp, and its hot spot, where
+    // the mouse ship is centred, is the middle of the red mark between its arrows and of the whole
+    // pointer's width: the ship sits under what the player sees as the pointer's centre.
+    void pointerMarksWhereTheShipGoes() {
+        TestGame t;
+        WndMain window(t.game, t.guard);
+        const QCursor pointer = window.cursor();
+        const QImage picture = pointer.pixmap().toImage();
+        const qreal ratio = ScreenRatio();
+        QCOMPARE(picture.devicePixelRatio(), ratio);
+        QCOMPARE(picture.size(), (QSizeF(32, 32) * ratio).toSize());
+        const QPointF hot = QPointF(pointer.hotSpot()) * ratio; // in the picture's own pixels
+        QPointF pointerMass, markMass;
+        double pointerWeight = 0, markWeight = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                const QPointF middle(x + 0.5, y + 0.5);
+                pointerMass += c.alphaF() * middle;
+                pointerWeight += c.alphaF();
+                if (c.alpha() == 255 &&
+                    c.red() - std::max(c.green(), c.blue()) > 48) { // the red mark
+                    markMass += middle;
+                    markWeight += 1;
+                }
+            }
+        QVERIFY(markWeight > 0);
+        const QPointF pointerCentre = pointerMass / pointerWeight;
+        const QPointF markCentre = markMass / markWeight;
+        QVERIFY2(std::abs(markCentre.x() - hot.x()) <= 0.5 &&
+                     std::abs(markCentre.y() - hot.y()) <= 0.5,
+                 qPrintable(QString("mark at %1,%2").arg(markCentre.x()).arg(markCentre.y())));
+        QVERIFY2(std::abs(pointerCentre.x() - hot.x()) <= 0.25,
+                 qPrintable(QString("pointer centred at x %1").arg(pointerCentre.x())));
     }
 };
 
