@@ -15,9 +15,13 @@
 
 namespace {
 
-QCursor GamePointer(PictureCache& pictures) {
-    const QPixmap& pointer = pictures.Natural(":/art/pointer.svg");
-    return QCursor(pointer, pointer.width() / 2, pointer.height() / 2);
+// The mouse steers its ship sideways and the ship is centred on the pointer, so the hot spot is the
+// diamond between the pointer's two arrows, in the middle of its 32 x 32 drawing. The pointer is
+// drawn for the screen's pixel ratio, sharp on dense screens.
+constexpr QPoint PointerHotSpot(16, 16);
+
+QCursor GamePointer(PictureCache& pictures, qreal pixelRatio) {
+    return PicturePointer(pictures.Natural(":/art/pointer.svg", pixelRatio), PointerHotSpot);
 }
 
 // The game's key codes for the keys it steers with.
@@ -50,7 +54,7 @@ WndMain::WndMain(Game& game, HandlerGuard& guard, int linkPort)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    setCursor(GamePointer(pictures_));
+    setCursor(GamePointer(pictures_, devicePixelRatioF()));
     awayCheck_.setSingleShot(true);
     awayCheck_.setInterval(0);
     connect(&awayCheck_, &QTimer::timeout, this, [this] { PauseIfLeft(); });

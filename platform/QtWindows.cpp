@@ -1,6 +1,7 @@
 #include "QtWindows.h"
 
 #include <QGuiApplication>
+#include <QPixmap>
 #include <QScreen>
 #include <QWidget>
 #include <xcb/xcb.h>
@@ -72,4 +73,12 @@ void CentreOverOwner(QWidget& dialog) {
 
 void ShowKeyboardFocus(QWidget& window) {
     window.setAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+QCursor PicturePointer(const QPixmap& picture, QPoint hotSpot) {
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        const qreal ratio = picture.devicePixelRatio();
+        hotSpot = QPoint(qRound(hotSpot.x() * ratio), qRound(hotSpot.y() * ratio));
+    }
+    return QCursor(picture, hotSpot.x(), hotSpot.y());
 }

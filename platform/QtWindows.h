@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QCursor>
+
+class QPixmap;
+class QPoint;
 class QWidget;
 
 // What the game's windows ask of the desktop, the same under any window manager, on Wayland and
@@ -23,3 +27,9 @@ void CentreOverOwner(QWidget& dialog);
 // and Space press it, and the player must see which one that is. Call it after each show, which
 // clears it.
 void ShowKeyboardFocus(QWidget& window);
+
+// A mouse pointer showing `picture`, which may be drawn for a dense screen, with its hot spot in
+// the picture's own pixels before that density, as Qt takes it. Qt's X11 back end reads the hot
+// spot in the picture's device pixels instead, so there it is scaled up: otherwise a pointer drawn
+// at twice the size would act up and to the left of the mark the player aims with.
+QCursor PicturePointer(const QPixmap& picture, QPoint hotSpot);

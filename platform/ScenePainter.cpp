@@ -8,18 +8,6 @@
 
 namespace {
 
-QPixmap Render(const QString& source, QSize pixels) {
-    QSvgRenderer renderer(source);
-    if (pixels.isEmpty())
-        pixels = renderer.defaultSize();
-    QPixmap pixmap(pixels.expandedTo(QSize(1, 1)));
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&painter);
-    return pixmap;
-}
-
 struct Placed {
     const Sprite* sprite;
     int pool;
@@ -58,17 +46,35 @@ private:
 
 } // namespace
 
-const QPixmap& PictureCache::At(const QString& source, QSize pixels) {
-    const QString key =
-        source + '@' + QString::number(pixels.width()) + 'x' + QString::number(pixels.height());
+QPixmap RenderPicture(const QString& source, QSize pixels, qreal pixelRatio) {
+    QSvgRenderer renderer(source);
+    if (pixels.isEmpty())
+        pixels = renderer.defaultSize();
+    if (!(pixelRatio > 0))
+        pixelRatio = 1.0;
+    const QSize device(qRound(pixels.width() * pixelRatio), qRound(pixels.height() * pixelRatio));
+    QPixmap pixmap(device.expandedTo(QSize(1, 1)));
+    pixmap.fill(Qt::transparent);
+    {
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&painter);
+    }
+    pixmap.setDevicePixelRatio(pixelRatio);
+    return pixmap;
+}
+
+const QPixmap& PictureCache::At(const QString& source, QSize pixels, qreal pixelRatio) {
+    const QString key = source + '@' + QString::number(pixels.width()) + 'x' +
+                        QString::number(pixels.height()) + '*' + QString::number(pixelRatio);
     auto found = pixmaps_.find(key);
     if (found == pixmaps_.end())
-        found = pixmaps_.emplace(key, Render(source, pixels)).first;
+        found = pixmaps_.emplace(key, RenderPicture(source, pixels, pixelRatio)).first;
     return found->second;
 }
 
-const QPixmap& PictureCache::Natural(const QString& source) {
-    return At(source, QSize());
+const QPixmap& PictureCache::Natural(const QString& source, qreal pixelRatio) {
+    return At(source, QSize(), pixelRatio);
 }
 
 namespace {

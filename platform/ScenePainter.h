@@ -10,15 +10,20 @@
 
 class QPainter;
 
+// The picture drawn from its SVG source to fill `pixels` (its natural size when empty), in the
+// device pixels of a screen with this pixel ratio: drawn from the vector at the size it is shown,
+// it stays as sharp as the screen can show it.
+QPixmap RenderPicture(const QString& source, QSize pixels, qreal pixelRatio = 1.0);
+
 // Pictures rendered once per size from their SVG sources, so that thousands of sprites cost one
 // pixmap blit each.
 class PictureCache {
 public:
     // The picture at exactly this pixel size, rendered on first use. The reference stays valid for
     // the cache's lifetime.
-    const QPixmap& At(const QString& source, QSize pixels);
+    const QPixmap& At(const QString& source, QSize pixels, qreal pixelRatio = 1.0);
     // The picture at its natural size.
-    const QPixmap& Natural(const QString& source);
+    const QPixmap& Natural(const QString& source, qreal pixelRatio = 1.0);
 
 private:
     std::unordered_map<QString, QPixmap> pixmaps_; // nodes stay put: references stay valid

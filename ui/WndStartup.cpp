@@ -109,14 +109,15 @@ void WndStartup::BuildMenus() {
             [this] { guard_.Run([this] { game_.browser.Open(MakerHomePage); }); });
 }
 
-// The window and the title picture cover the whole screen; the picture is stretched to it.
+// The window and the title picture cover the whole screen; the picture is stretched to it, drawn
+// from its vector at the screen's size.
 void WndStartup::FillScreen() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->geometry() : QRect(0, 0, 800, 600);
     setStyleSheet("QMainWindow { background: black; }");
     AskFullScreen(*this);
     imgWizard_->setGeometry(0, 0, area.width(), area.height());
-    imgWizard_->SetPicture(PictureCache().At(StartupPicture, area.size()));
+    imgWizard_->SetPicture(StartupPicture);
 }
 
 void WndStartup::StartGameInMode(bool twoPlayersOneComputer) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/PictureBox.h"
-#include "platform/ScenePainter.h"
 #include "platform/StreamSocket.h"
 #include "ports/HandlerGuard.h"
 #include "ui/NewsCheck.h"
