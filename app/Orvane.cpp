@@ -1,6 +1,7 @@
 #include "app/Orvane.h"
 
 #include <QApplication>
+#include <cstdio>
 
 Orvane::Orvane() = default;
 
@@ -18,6 +19,22 @@ GameViews Orvane::Views() {
     views.frmConnect = &frmConnect_;
     views.wndAbout = &wndAbout_;
     return views;
+}
+
+// The game link's TCP port: 1200, which every copy of the game speaks, unless ORVANE_LINK_PORT
+// names another, so that games on one machine (the desktop checks run side by side) keep apart.
+// Both players must then name the same.
+int Orvane::LinkPort() {
+    const QByteArray setting = qgetenv("ORVANE_LINK_PORT");
+    if (setting.isEmpty())
+        return GameLinkPort;
+    bool number = false;
+    const int port = setting.toInt(&number);
+    if (number && port >= 1 && port <= 65535)
+        return port;
+    std::fprintf(stderr, "ORVANE_LINK_PORT is not a port from 1 to 65535; the game uses %d\n",
+                 GameLinkPort);
+    return GameLinkPort;
 }
 
 int Orvane::Run() {

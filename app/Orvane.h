@@ -27,7 +27,9 @@ public:
 
 private:
     GameViews Views();
+    static int LinkPort();
 
+    const int linkPort_ = LinkPort();
     World world_;
     QtScreen screen_;
     QtMessageBoxes boxes_;
@@ -41,7 +43,7 @@ private:
     // The windows come before the game they show and only keep a reference to it until their
     // first event; each comes after the window it belongs to, so that it goes first at the end.
     // The interlude and the notice are drawn inside the game window.
-    WndMain wndMain_{game_, guard_};
+    WndMain wndMain_{game_, guard_, linkPort_};
     WndNextLevel wndNextLevel_{game_, guard_, &wndMain_};
     WndNetError wndNetError_{&wndMain_};
     WndStartup wndStartup_{game_, guard_};
@@ -49,6 +51,8 @@ private:
     WndNetwork wndNetwork_{game_, guard_, &wndStartup_};
     frmConnect frmConnect_{game_, guard_, &wndNetwork_};
 
-    Game game_{
-        world_, {&screen_, &boxes_, &random_, &audio_, &program_, &files_, &browser_}, Views()};
+    Game game_{world_,
+               {&screen_, &boxes_, &random_, &audio_, &program_, &files_, &browser_},
+               Views(),
+               linkPort_};
 };

@@ -25,7 +25,6 @@ import time
 
 SKIPPED = 77
 WIDTH, HEIGHT = 1366, 768
-LINK_PORT = 1200
 
 # Level 1 ends as soon as it starts: the interlude before level 2 stays up for 16 s.
 INTERLUDE_LEVELS = """
@@ -68,8 +67,9 @@ def wait_until(condition, timeout, what):
 class Desktop:
     """A virtual screen with a window manager, a compositor or nothing on it."""
 
-    def __init__(self, kind, display, workdir):
+    def __init__(self, kind, display, workdir, link_port):
         self.kind = kind
+        self.link_port = link_port
         self.wayland = kind == "weston"
         self.managed = kind == "openbox"
         self.display = f":{display}"
@@ -119,7 +119,7 @@ class Desktop:
         return result.stdout if result.returncode == 0 else ""
 
     def game_environment(self):
-        env = dict(self.env)
+        env = dict(self.env, ORVANE_LINK_PORT=str(self.link_port))
         if self.wayland:
             env.update(QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY="orvane-checks")
         else:
@@ -425,10 +425,10 @@ class Checks:
             self.d.window("Network game")
             self.d.keys("Return")  # Create, the focused button
             self.game_window_on_top()
-            wait_until(lambda: port_taken(LINK_PORT), 5, "the host listens")
+            wait_until(lambda: port_taken(self.d.link_port), 5, "the host listens")
             self.d.keys("alt+F4")
             expect(game.ended_with(5) == 0, "Alt+F4 on the game window ends the program")
-            expect(not port_taken(LINK_PORT), "the port is free again")
+            expect(not port_taken(self.d.link_port), "the port is free again")
 
     def all(self):
         checks = [self.interlude_takes_esc, self.network_dialogs_and_notice, self.about_box]
@@ -483,6 +483,8 @@ def main():
     parser.add_argument("--game", required=True)
     parser.add_argument("--levels", required=True)
     parser.add_argument("--display", type=int, required=True)
+    parser.add_argument("--link-port", type=int, required=True,
+                        help="the game link's port, one for each desktop run side by side")
     parser.add_argument("--runs", type=int, default=10, help="interlude runs")
     args = parser.parse_args()
 
@@ -491,7 +493,7 @@ def main():
         print("skipped: missing " + ", ".join(missing))
         return SKIPPED
     workdir = tempfile.mkdtemp(prefix=f"orvane-{args.desktop}-")
-    desktop = Desktop(args.desktop, args.display, workdir)
+    desktop = Desktop(args.desktop, args.display, workdir, args.link_port)
     failed = []
     try:
         interlude = program_folder(workdir, "interlude", INTERLUDE_LEVELS, args.game, args.levels)
