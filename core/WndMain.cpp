@@ -3,6 +3,7 @@
 #include "core/GameFrame.h"
 #include "core/GameStart.h"
 #include "core/Input.h"
+#include "core/Status.h"
 #include "core/Tick.h"
 #include "net/GameLink.h"
 #include "platform/QtScreen.h"
@@ -94,6 +95,7 @@ void WndMain::SetWaitingLine(const std::string& line) {
 
 void WndMain::Show() {
     damage_.Forget();
+    RefreshStatusSoon(); // the game is being set up: what it says is known once that is done
     show();
     raise();
     activateWindow();
@@ -121,13 +123,21 @@ void WndMain::MainAutomation_Timer() {
         paintStats_.Ticked();
 }
 
-// Only what moved, appeared or vanished since the last frame is painted again.
+void WndMain::RefreshStatusSoon() {
+    status_.Forget();
+    QTimer::singleShot(0, this, [this] { RepaintChanges(); });
+}
+
+// Only what moved, appeared or vanished since the last frame is painted again, and the status
+// where it changed.
 bool WndMain::RepaintChanges() {
+    const QRegion status = status_.Show(StatusOf(game_.world), size());
     if (wholeFrames_) {
         update();
         return true;
     }
-    const QRegion changed = damage_.Since(game_.world.sprites.scene, TwipsPerPixel(), rect());
+    const QRegion changed =
+        damage_.Since(game_.world.sprites.scene, TwipsPerPixel(), rect()) + status;
     if (!changed.isEmpty())
         update(changed);
     return !changed.isEmpty();
@@ -136,11 +146,13 @@ bool WndMain::RepaintChanges() {
 void WndMain::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     PaintGameFrame(painter, game_.world, pictures_, TwipsPerPixel(), event->region());
+    status_.Paint(painter, pictures_, event->region());
     paintStats_.Painted(event->region());
 }
 
 void WndMain::resizeEvent(QResizeEvent*) {
     damage_.Forget();
+    RefreshStatusSoon();
 }
 
 void WndMain::keyPressEvent(QKeyEvent* event) {
