@@ -26,8 +26,8 @@ const char* const ShipPictures[] = {":/art/ship0.svg", ":/art/ship1.svg"};
 // The ships' pictures are 60 x 66 and 60 x 65 pixels at their natural size.
 constexpr double ShipAspect[] = {60.0 / 66.0, 60.0 / 65.0};
 
-// The corner's lettering in pixels: a fiftieth of the window's height or so, never too small to
-// read on the smallest screen.
+// The corner's lettering in pixels: a forty-fifth of the window's height, never too small to read
+// on the smallest screen.
 int LetterPixels(QSize window) {
     return std::max(12, qRound(window.height() * 0.022));
 }

@@ -95,14 +95,16 @@ void WndMain::SetWaitingLine(const std::string& line) {
 
 void WndMain::Show() {
     damage_.Forget();
-    RefreshStatusSoon(); // the game is being set up: what it says is known once that is done
+    RefreshStatusSoon(); // a game or a level is being set up: what it says is known once it is
     show();
     raise();
     activateWindow();
 }
 
+// The next showing starts without the status, not with the last game's.
 void WndMain::Hide() {
     hide();
+    status_.Forget();
 }
 
 void WndMain::SetEnabled(bool enabled) {
@@ -124,13 +126,14 @@ void WndMain::MainAutomation_Timer() {
 }
 
 void WndMain::RefreshStatusSoon() {
-    status_.Forget();
     QTimer::singleShot(0, this, [this] { RepaintChanges(); });
 }
 
 // Only what moved, appeared or vanished since the last frame is painted again, and the status
 // where it changed.
 bool WndMain::RepaintChanges() {
+    if (!isVisible())
+        return false; // the next showing paints everything
     const QRegion status = status_.Show(StatusOf(game_.world), size());
     if (wholeFrames_) {
         update();
@@ -150,8 +153,10 @@ void WndMain::paintEvent(QPaintEvent* event) {
     paintStats_.Painted(event->region());
 }
 
+// The status is laid out afresh for the new size; until then it is not drawn at the old place.
 void WndMain::resizeEvent(QResizeEvent*) {
     damage_.Forget();
+    status_.Forget();
     RefreshStatusSoon();
 }
 

@@ -56,8 +56,8 @@ private:
     void ConnectGameLink();
     // True when something changed and a repaint was asked for.
     bool RepaintChanges();
-    // The status is taken afresh once the handler running now is through: a game start or a new
-    // size leaves it stale.
+    // The status is taken afresh once the handler running now is through: a game start, a level
+    // start or a new size leaves it stale.
     void RefreshStatusSoon();
 
     Game& game_;
