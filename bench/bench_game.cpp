@@ -1,11 +1,14 @@
-// How long the game takes for one tick, for clearing a level and for painting a frame, on battle
-// scenes that stay the same from one iteration to the next. Built with the tests, run by hand:
+// How long the game takes for one tick, for clearing a level, for painting a frame and for a change
+// of its status, on battle scenes that stay the same from one iteration to the next. Built with the
+// tests, run by hand:
 //   build/bench/bench_game
 
 #include "Fakes.h"
 #include "core/Combat.h"
 #include "core/Enemy.h"
 #include "core/GameFrame.h"
+#include "core/GameFrameStatus.h"
+#include "core/Status.h"
 #include "core/Tick.h"
 #include "level/LevelFlow.h"
 #include "platform/ScenePainter.h"
@@ -211,9 +214,19 @@ void BM_ClearLevelEmpty(benchmark::State& state) {
 }
 
 // As the game window paints itself: the whole frame.
-void PaintFrame(QImage& frame, const World& world, PictureCache& pictures) {
+// The whole frame as the game window paints it: the scene, then the status over it.
+void PaintFrame(QImage& frame, const World& world, PictureCache& pictures, StatusOverlay& status,
+                const QRegion& region) {
     QPainter painter(&frame);
-    PaintGameFrame(painter, world, pictures, TwipsPerPixel, QRegion(frame.rect()));
+    PaintGameFrame(painter, world, pictures, TwipsPerPixel, region);
+    status.Paint(painter, pictures, region);
+}
+
+// The battle's status with GAME OVER too: the most a frame ever draws over the scene.
+void ShowWholeStatus(StatusOverlay& status, const World& world, QSize frame) {
+    GameStatus shown = StatusOf(world);
+    shown.gameOver = true;
+    status.Show(shown, frame);
 }
 
 void BM_PaintFrame(benchmark::State& state) {
@@ -221,10 +234,34 @@ void BM_PaintFrame(benchmark::State& state) {
     Battle battle(size);
     QImage frame(FrameWidth, FrameHeight, QImage::Format_ARGB32_Premultiplied);
     PictureCache pictures;
-    PaintFrame(frame, battle.world(),
-               pictures); // renders every picture once, as the first frame does
+    StatusOverlay status;
+    ShowWholeStatus(status, battle.world(), frame.size());
+    // Renders every picture once, as the first frame does.
+    PaintFrame(frame, battle.world(), pictures, status, QRegion(frame.rect()));
     for (auto _ : state) {
-        PaintFrame(frame, battle.world(), pictures);
+        PaintFrame(frame, battle.world(), pictures, status, QRegion(frame.rect()));
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+    state.SetLabel(Describe(size) + ", 1920x1080, status and GAME OVER");
+}
+
+// A kill changes the kills in the corner: the corner is laid out and drawn again, and repainted
+// with the scene under it.
+void BM_PaintStatusChange(benchmark::State& state) {
+    const BattleSize size{MaxSpawnsPerLevel, 1000, 1000, false};
+    Battle battle(size);
+    World& world = battle.world();
+    QImage frame(FrameWidth, FrameHeight, QImage::Format_ARGB32_Premultiplied);
+    PictureCache pictures;
+    StatusOverlay status;
+    ShowWholeStatus(status, world, frame.size());
+    PaintFrame(frame, world, pictures, status, QRegion(frame.rect()));
+    for (auto _ : state) {
+        world.KillCount = static_cast<int16_t>(world.KillCount % 1000 + 1);
+        GameStatus shown = StatusOf(world);
+        shown.gameOver = true;
+        const QRegion changed = status.Show(shown, frame.size());
+        PaintFrame(frame, world, pictures, status, changed);
         benchmark::DoNotOptimize(frame.constBits());
     }
     state.SetLabel(Describe(size) + ", 1920x1080");
@@ -238,6 +275,7 @@ BENCHMARK(BM_TickStackedColumn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClearLevel);
 BENCHMARK(BM_ClearLevelEmpty);
 BENCHMARK(BM_PaintFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintStatusChange)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     // Pixmaps need a GUI application, which needs no display when painting offscreen.

@@ -3,6 +3,7 @@
 #include "core/GameFrame.h"
 #include "core/GameStart.h"
 #include "core/Input.h"
+#include "core/Status.h"
 #include "core/Tick.h"
 #include "net/GameLink.h"
 #include "platform/QtScreen.h"
@@ -98,13 +99,16 @@ void WndMain::SetWaitingLine(const std::string& line) {
 
 void WndMain::Show() {
     damage_.Forget();
+    RefreshStatusSoon(); // a game or a level is being set up: what it says is known once it is
     show();
     raise();
     activateWindow();
 }
 
+// The next showing starts without the status, not with the last game's.
 void WndMain::Hide() {
     hide();
+    status_.Forget();
 }
 
 void WndMain::SetEnabled(bool enabled) {
@@ -125,13 +129,22 @@ void WndMain::MainAutomation_Timer() {
         paintStats_.Ticked();
 }
 
-// Only what moved, appeared or vanished since the last frame is painted again.
+void WndMain::RefreshStatusSoon() {
+    QTimer::singleShot(0, this, [this] { RepaintChanges(); });
+}
+
+// Only what moved, appeared or vanished since the last frame is painted again, and the status
+// where it changed.
 bool WndMain::RepaintChanges() {
+    if (!isVisible())
+        return false; // the next showing paints everything
+    const QRegion status = status_.Show(StatusOf(game_.world), size());
     if (wholeFrames_) {
         update();
         return true;
     }
-    const QRegion changed = damage_.Since(game_.world.sprites.scene, TwipsPerPixel(), rect());
+    const QRegion changed =
+        damage_.Since(game_.world.sprites.scene, TwipsPerPixel(), rect()) + status;
     if (!changed.isEmpty())
         update(changed);
     return !changed.isEmpty();
@@ -140,11 +153,15 @@ bool WndMain::RepaintChanges() {
 void WndMain::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     PaintGameFrame(painter, game_.world, pictures_, TwipsPerPixel(), event->region());
+    status_.Paint(painter, pictures_, event->region());
     paintStats_.Painted(event->region());
 }
 
+// The status is laid out afresh for the new size; until then it is not drawn at the old place.
 void WndMain::resizeEvent(QResizeEvent*) {
     damage_.Forget();
+    status_.Forget();
+    RefreshStatusSoon();
 }
 
 void WndMain::keyPressEvent(QKeyEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/GameFrameStatus.h"
 #include "platform/PaintStats.h"
 #include "platform/QtTimer.h"
 #include "platform/ScenePainter.h"
@@ -32,6 +33,12 @@ public:
     float Height() const override;
     void SetWaitingLine(const std::string& line) override;
     QString WaitingLine() const { return waitingLine_->isVisible() ? waitingLine_->text() : ""; }
+    QRect WaitingLineArea() const {
+        return waitingLine_->isVisible() ? waitingLine_->geometry() : QRect();
+    }
+    // Where the status corner and the game-over message lie now.
+    QRect StatusArea() const { return status_.CornerArea(); }
+    QRect GameOverArea() const { return status_.MessageArea(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -49,6 +56,9 @@ private:
     void ConnectGameLink();
     // True when something changed and a repaint was asked for.
     bool RepaintChanges();
+    // The status is taken afresh once the handler running now is through: a game start, a level
+    // start or a new size leaves it stale.
+    void RefreshStatusSoon();
 
     Game& game_;
     HandlerGuard& guard_;
@@ -58,6 +68,7 @@ private:
     StreamSocket sckServ_;
     PictureCache pictures_;
     SceneDamage damage_;
+    StatusOverlay status_;
     // A disabled game window stays on the screen and keeps the keyboard, which it hands to the
     // interlude, but plays no input. (A disabled widget would disable the interlude inside it.)
     bool takesInput_ = true;

@@ -93,3 +93,17 @@ void RunKillScripts(Game& game) {
             RunScript(game, instr);
     }
 }
+
+std::optional<int16_t> NextAdvanceKill(const ScriptState& scripts, int16_t killCount) {
+    std::optional<int16_t> next;
+    const long long filed = static_cast<long long>(scripts.KillScripts.Count());
+    for (long long n = 1; n <= scripts.KillScriptCount && n <= filed; ++n) {
+        const ScriptInstr& instr = scripts.KillScripts(n);
+        if (instr.action != AdvanceLevelAction || instr.trigger <= killCount ||
+            instr.trigger > INT16_MAX)
+            continue;
+        if (!next || instr.trigger < *next)
+            next = static_cast<int16_t>(instr.trigger);
+    }
+    return next;
+}

@@ -3,6 +3,8 @@
 #include "world/Game.h"
 #include "world/GameFileFormat.h"
 
+#include <optional>
+
 // The level's instructions: start instructions run once at the level start, kill instructions
 // when the level's kill count reaches their trigger.
 
@@ -23,3 +25,8 @@ void SetScriptVar(Game& game, int16_t number, int32_t value);
 // After a kill: runs every kill instruction whose trigger equals the kill count as it stands when
 // that instruction is tested, so an instruction that sets the count changes which later ones run.
 void RunKillScripts(Game& game);
+
+// The kill count at which an instruction of this level next ends it: the lowest trigger of a kill
+// instruction that advances the level, above the count as it stands and within the 16 bits the
+// count can reach. None when no later kill ends the level.
+std::optional<int16_t> NextAdvanceKill(const ScriptState& scripts, int16_t killCount);

@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots: runs the game under a virtual X display, starts a single-player
-# game from the keyboard, plays a few seconds and captures the screen. Then, as root, it starts the
-# game again against a stand-in for the maker's news server and captures the title window with the
-# news, and the about box with its film. Run it again whenever the look changes. Needs: xvfb,
-# xdotool, imagemagick (installed when missing and run as root), python3 for the news stand-in.
+# game from the keyboard, plays a few seconds and captures the screen; then steers the ship into
+# the enemies until the game is over and captures that; then plays a two-player game for the
+# status of both ships. Then, as root, it starts the game again against a stand-in for the maker's
+# news server and captures the title window with the news, and the about box with its film. Run it
+# again whenever the look changes. Needs: xvfb, xdotool, imagemagick (installed when missing and
+# run as root), python3 for the steering and the news stand-in. ORVANE_DISPLAY names the X display
+# to use (:71 unless set); ORVANE_NO_NEWS set skips the news and the about box.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/setup.sh"
 ORVANE_PACKAGES+=(xvfb xdotool imagemagick python3)
 orvane_install_packages
-orvane_build
+orvane_build_game
 
 news_host=www.tolvaris.example # the game always asks this name, on port 80
-display=:71
+display="${ORVANE_DISPLAY:-:71}"
 work="$(mktemp -d)"
 Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
@@ -70,11 +73,73 @@ for step in $(seq 1 24); do
 done
 import -window root "$root/docs/screenshot.png"
 echo "Wrote docs/startup.png and docs/screenshot.png"
+
+# Steers the mouse ship by what the screen shows: over the highest enemy below the ships, either
+# firing at it ("hunt", for SECONDS) or waiting for it to ram ("ram", until GAME OVER shows in the
+# middle of the screen or SECONDS pass, which fails). Level 1's enemies are green.
+steer() { # MODE SECONDS
+    python3 - "$1" "$2" <<'PY'
+import subprocess, sys, time
+mode, seconds = sys.argv[1], float(sys.argv[2])
+width, height, below_ships = 1920, 1080, 100
+
+def grab(x, y, w, h):
+    return subprocess.run(["import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", "-depth", "8",
+                           "rgb:-"], capture_output=True, check=True).stdout
+
+def highest_enemy():
+    data = grab(0, below_ships, width, height - below_ships)
+    for row in range(0, height - below_ships, 3):
+        line = data[row * width * 3:(row + 1) * width * 3]
+        for x in range(0, width, 3):
+            r, g, b = line[3 * x], line[3 * x + 1], line[3 * x + 2]
+            if g > 120 and g > r + 50 and g > b + 50:
+                return x
+    return None
+
+def game_over():  # the gold of the headline, where nothing else of level 1 is gold
+    data = grab(width // 2 - 300, height // 2 - 90, 600, 110)
+    gold = sum(1 for i in range(0, len(data), 3)
+               if data[i] > 230 and 150 < data[i + 1] < 215 and data[i + 2] < 110)
+    return gold > 300
+
+end = time.time() + seconds
+while time.time() < end:
+    if mode == "ram" and game_over():
+        sys.exit(0)
+    x = highest_enemy()
+    if x is not None:
+        subprocess.run(["xdotool", "mousemove", str(x), "400"] + (["click", "1"] if mode == "hunt" else []))
+    time.sleep(0.1)
+sys.exit(0 if mode == "hunt" else 1)
+PY
+}
+
+# The same game, steered into the enemies until no ship is left.
+steer ram 240 || { echo "The enemies never ended the game." >&2; exit 1; }
+sleep 1.5 # the wreck's explosion fades
+import -window root "$root/docs/game-over.png"
 stop_game
 
-# The news: pointing the maker's name at this machine and serving port 80 need root.
-if [ "$(id -u)" -ne 0 ]; then
-    echo "Not root: docs/news.png and docs/about.png are left as they are." >&2
+# Two players on one computer: the keyboard player fires from the left, the mouse player hunts,
+# and the corner shows both ships' lives.
+./orvane >/dev/null 2>&1 &
+game=$!
+sleep 3
+xdotool key alt+g && sleep 0.4 && xdotool key n && sleep 0.3 && xdotool key m && sleep 0.3 &&
+    xdotool key 1
+sleep 9
+xdotool key Right Right Right
+for _ in $(seq 1 6); do xdotool key Return; sleep 0.1; done
+steer hunt 4
+import -window root "$root/docs/status.png"
+echo "Wrote docs/game-over.png and docs/status.png"
+stop_game
+
+# The news: pointing the maker's name at this machine and serving port 80 need root, and any game
+# started meanwhile on this machine gets the news too: ORVANE_NO_NEWS set leaves them out.
+if [ "$(id -u)" -ne 0 ] || [ -n "${ORVANE_NO_NEWS:-}" ]; then
+    echo "Not root, or ORVANE_NO_NEWS set: docs/news.png and docs/about.png are left as they are." >&2
     exit 0
 fi
 cp /etc/hosts "$work/hosts"

@@ -3,7 +3,9 @@
 #include "Fakes.h"
 #include "core/Combat.h"
 #include "core/GameFrame.h"
+#include "core/GameFrameStatus.h"
 #include "core/Input.h"
+#include "core/Status.h"
 #include "core/Tick.h"
 #include "level/Interlude.h"
 
@@ -43,10 +45,20 @@ float TargetX(const World& world, int tick) {
     return static_cast<float>((tick * 97 % 600 + 20) * TwipsPerPixel);
 }
 
-QImage WholeFrame(const World& world, PictureCache& pictures, QSize size) {
+// The game frame within `region`, with the status over it when there is one, as the game window
+// paints it.
+void PaintFrame(QPainter& painter, const World& world, PictureCache& pictures,
+                StatusOverlay* status, const QRegion& region) {
+    PaintGameFrame(painter, world, pictures, TwipsPerPixel, region);
+    if (status)
+        status->Paint(painter, pictures, region);
+}
+
+QImage WholeFrame(const World& world, PictureCache& pictures, QSize size,
+                  StatusOverlay* status = nullptr) {
     QImage frame(size, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&frame);
-    PaintGameFrame(painter, world, pictures, TwipsPerPixel, QRegion(frame.rect()));
+    PaintFrame(painter, world, pictures, status, QRegion(frame.rect()));
     return frame;
 }
 
@@ -55,27 +67,35 @@ QImage WholeFrame(const World& world, PictureCache& pictures, QSize size) {
 class RepaintTest : public QObject {
     Q_OBJECT
 private slots:
+    // The status changes along the way: lives, kills, levels, and a game over that the typed
+    // code for a second ship ends again.
     void partialRepaintsShowWhatAWholeRepaintShows() {
         Busy b;
         PictureCache pictures;
+        StatusOverlay status;
         const QSize size(640, 480);
-        QImage screen = WholeFrame(b.world, pictures, size);
+        status.Show(StatusOf(b.world), size);
+        QImage screen = WholeFrame(b.world, pictures, size, &status);
         SceneDamage damage;
         damage.Since(b.world.sprites.scene, TwipsPerPixel, screen.rect()); // the first frame
-        int partial = 0, steps = 0, interludeTicks = 0, levelsCleared = 0;
+        int partial = 0, steps = 0, interludeTicks = 0, levelsCleared = 0, statusChanges = 0;
+        int gameOverFrames = 0;
         // Paints what changed onto the kept frame; true when it is the whole frame's twin.
         const auto repaintMatches = [&] {
+            const QRegion statusChanged = status.Show(StatusOf(b.world), size);
             const QRegion changed =
-                damage.Since(b.world.sprites.scene, TwipsPerPixel, screen.rect());
+                damage.Since(b.world.sprites.scene, TwipsPerPixel, screen.rect()) + statusChanged;
             {
                 QPainter painter(&screen);
-                PaintGameFrame(painter, b.world, pictures, TwipsPerPixel, changed);
+                PaintFrame(painter, b.world, pictures, &status, changed);
             }
             ++steps;
             partial += changed != QRegion(screen.rect());
-            return screen == WholeFrame(b.world, pictures, size);
+            statusChanges += !statusChanged.isEmpty();
+            gameOverFrames += !status.MessageArea().isEmpty();
+            return screen == WholeFrame(b.world, pictures, size, &status);
         };
-        for (int tick = 1; tick <= 400; ++tick) {
+        for (int tick = 1; tick <= 500; ++tick) {
             if (b.wndNextLevel.visible && ++interludeTicks == 20) {
                 ResumeAfterInterlude(b.game); // the cleared level's sprites are gone
                 interludeTicks = 0;
@@ -88,11 +108,57 @@ private slots:
                 MouseDown(b.game);
             if (tick % 90 == 0)
                 IgnoreFailure([&] { KillPlayer(b.game, 0); });
+            if (tick == 420) { // the last life: game over, with the enemies still rising
+                b.world.Players(0).lives = 1;
+                IgnoreFailure([&] { KillPlayer(b.game, 0); });
+            }
+            if (tick == 470)
+                for (const char c : std::string("sturdyox"))
+                    KeyPress(b.game, c);
             QVERIFY2(repaintMatches(), qPrintable(QString("after the input of tick %1").arg(tick)));
         }
         QVERIFY2(levelsCleared >= 1, "the game should clear a level");
         QVERIFY2(partial > steps / 2,
                  qPrintable(QString("%1 of %2 partial").arg(partial).arg(steps)));
+        QVERIFY2(statusChanges >= 10, qPrintable(QString("%1 status changes").arg(statusChanges)));
+        QVERIFY2(
+            gameOverFrames > 50 && gameOverFrames < steps / 2,
+            qPrintable(QString("game over in %1 of %2 frames").arg(gameOverFrames).arg(steps)));
+        QVERIFY2(screen != WholeFrame(b.world, pictures, size), "the status should be drawn");
+    }
+
+    // Only the corner is painted again when what it says changes, only the middle when the game
+    // is over or goes on, and nothing when nothing changed.
+    void statusAsksToRepaintOnlyWhereItChanged() {
+        TestGame t;
+        t.WriteGameFile(GameFileBytes({{StartSet(LivesVariable, 3), KillAdvance(12)}}));
+        t.Begin(0.5);
+        StatusOverlay status;
+        const QSize size(640, 480);
+        const QRegion first = status.Show(StatusOf(t.world), size);
+        QCOMPARE(first, QRegion(status.CornerArea()));
+        QVERIFY(status.Show(StatusOf(t.world), size).isEmpty());
+        const QRect corner = status.CornerArea();
+        QVERIFY2(corner.left() < 16 && corner.bottom() > 480 - 16 && corner.right() < 320,
+                 "the corner lies at the bottom left");
+
+        t.world.KillCount = 10;
+        const QRegion kills = status.Show(StatusOf(t.world), size);
+        QCOMPARE(kills, QRegion(corner) + QRegion(status.CornerArea()));
+        QVERIFY(status.CornerArea().width() > corner.width()); // "10/12" is wider than "0/12"
+        QVERIFY(status.MessageArea().isEmpty());
+
+        t.random.script = {0.0}; // the death cry
+        t.world.Players(0).lives = 1;
+        KillPlayer(t.game, 0);
+        const QRect lives = status.CornerArea();
+        const QRect message = status.Show(StatusOf(t.world), size).boundingRect();
+        QVERIFY(message.contains(status.MessageArea()));
+        QVERIFY2(qAbs(status.MessageArea().center().x() - 320) <= 1 &&
+                     qAbs(status.MessageArea().center().y() - 240) <= 2,
+                 "the game over stands in the middle");
+        QVERIFY(!status.MessageArea().intersects(status.CornerArea()));
+        QCOMPARE(status.CornerArea(), lives); // "×0" as wide as "×3"
     }
 
     // The peer's position lines may put its ship anywhere a number reaches: far off, it stays

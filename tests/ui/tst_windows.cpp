@@ -1,8 +1,10 @@
 #include "Fakes.h"
+#include "core/Combat.h"
 #include "core/GameStart.h"
 #include "core/WndMain.h"
 #include "level/Interlude.h"
 #include "level/WndNextLevel.h"
+#include "net/GameLink.h"
 #include "platform/QtDialogs.h"
 #include "platform/QtTimer.h"
 #include "ui/MakerSite.h"
@@ -307,6 +309,85 @@ private slots:
                 lit += qGray(frame.pixel(x, y)) > 100;
         QVERIFY2(lit > 200, "the ship should be drawn");
         QCOMPARE(frame.pixel(1900, 1060), qRgb(0, 0, 0)); // beyond the background: black
+    }
+
+    // The status corner over a game on the screen, the game over in the middle once the last
+    // life is gone, and Esc from there to the title as ever.
+    void statusCornerAndGameOverOnTheScreen() {
+        WithGameWindow t;
+        t.WriteGameFile(GameFileBytes({{StartSet(LivesVariable, 1), KillAdvance(12)}}));
+        StartGame(t.game);
+        QTRY_VERIFY(!t.window.StatusArea().isEmpty()); // taken once the game is set up
+        const QRect corner = t.window.StatusArea();
+        QVERIFY2(corner.left() < 20 && corner.bottom() > 1080 - 20 && corner.width() < 1920 / 4,
+                 "a small status in the bottom left corner");
+        QVERIFY(t.window.GameOverArea().isEmpty());
+        const auto near = [](QRgb pixel, QRgb colour) {
+            return qAbs(qRed(pixel) - qRed(colour)) + qAbs(qGreen(pixel) - qGreen(colour)) +
+                       qAbs(qBlue(pixel) - qBlue(colour)) <
+                   60;
+        };
+        const auto count = [&](const QImage& frame, const QRect& area, QRgb colour) {
+            int found = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    found += near(frame.pixel(x, y), colour);
+            return found;
+        };
+        QImage frame(t.window.size(), QImage::Format_ARGB32);
+        t.window.render(&frame);
+        QVERIFY2(count(frame, corner, qRgb(0x6c, 0xd0, 0xff)) > 30, "the Kestrel's lives in blue");
+
+        KillPlayer(t.game, 0);
+        SendToGameWindow(t.window, "x"); // a key: the window looks at what changed
+        const QRect message = t.window.GameOverArea();
+        QVERIFY(!message.isEmpty());
+        QVERIFY(qAbs(message.center().x() - 960) <= 1 && qAbs(message.center().y() - 540) <= 2);
+        t.window.render(&frame);
+        QVERIFY2(count(frame, message, qRgb(0xff, 0xc8, 0x4a)) > 1000, "GAME OVER in gold");
+        QVERIFY2(count(frame, message, qRgb(150, 205, 255)) > 50, "the way to the title");
+
+        SendToGameWindow(t.window, "Esc");
+        QVERIFY(!t.window.isVisible() && t.wndStartup.visible);
+        StartGame(t.game); // a new game: its ship is back, and the message is gone
+        QTRY_VERIFY(!t.window.StatusArea().isEmpty());
+        QVERIFY(t.window.GameOverArea().isEmpty());
+    }
+
+    // The host's waiting line sits below the middle; the status stays clear of it on screens
+    // small and large.
+    void statusStaysClearOfTheWaitingLine_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("the whole screen") << QSize(1920, 1080);
+        QTest::newRow("640 x 480") << QSize(640, 480);
+        QTest::newRow("800 x 600") << QSize(800, 600);
+        QTest::newRow("1280 x 1024") << QSize(1280, 1024);
+        QTest::newRow("3840 x 2160") << QSize(3840, 2160);
+    }
+    void statusStaysClearOfTheWaitingLine() {
+        QFETCH(QSize, size);
+        WithGameWindow t;
+        t.world.Mode = {false, true, true};
+        StartGame(t.game);
+        if (t.window.size() != size) {
+            t.window.setWindowState(Qt::WindowNoState);
+            t.window.resize(size);
+        }
+        QTRY_COMPARE(t.window.size(), size);
+        t.window.SetWaitingLine(HostWaitingLine(GameLinkPort)); // laid out on this size
+        QTRY_VERIFY(!t.window.StatusArea().isEmpty());
+        const QRect status = t.window.StatusArea();
+        const QRect line = t.window.WaitingLineArea();
+        QVERIFY(!line.isEmpty());
+        QVERIFY2(!status.intersects(line), qPrintable(QString("status %1,%2 %3x%4, line at %5-%6")
+                                                          .arg(status.x())
+                                                          .arg(status.y())
+                                                          .arg(status.width())
+                                                          .arg(status.height())
+                                                          .arg(line.top())
+                                                          .arg(line.bottom())));
+        QVERIFY(t.window.rect().contains(status));
+        QVERIFY(status.bottom() > size.height() * 9 / 10); // laid out on this size
     }
 
     void interludeIsCentredOnTheGameAndFitsItsCaption() {
