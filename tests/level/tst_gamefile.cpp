@@ -179,8 +179,9 @@ private slots:
         QCOMPARE(t.world.sound.ForbiddenCodes(4), 0);
     }
 
-    // The arcade.dat the build ships, read by the game as its level source says: every level's
-    // instructions in order, and the forbidden radio codes.
+    // The arcade.dat the build ships, read by the game as its level source says: the levels of
+    // their own, the last of them played again by the levels after it, and the forbidden radio
+    // codes.
     void shippedFileReadsAsItsSourceSays() {
         std::ifstream sourceFile(ORVANE_SHIPPED_LEVELS);
         const LevelSet source = ParseLevelSource(sourceFile, "arcade.levels");
@@ -191,9 +192,19 @@ private slots:
         t.WriteGameFile(shipped.readAll().toStdString());
         ReadGameFile(t.game, "arcade.dat");
         InitConversations(t.game);
-        for (size_t level = 1; level <= source.levels.size(); ++level) {
+        // Every level of its own, the first two played again, one in the middle and the last.
+        std::vector<size_t> levels;
+        size_t own = 0;
+        while (own < source.levels.size() && source.levels[own].playsAgain == 0)
+            levels.push_back(++own);
+        const size_t count = source.levels.size();
+        for (size_t again : {own + 1, own + 2, (own + count) / 2, count})
+            if (again > own && again <= count)
+                levels.push_back(again);
+        QVERIFY(levels.size() > own);
+        for (size_t level : levels) {
             std::vector<ScriptInstr> starts, kills;
-            for (const ScriptInstr& instr : source.levels[level - 1])
+            for (const ScriptInstr& instr : source.RecordsOf(level))
                 (instr.kind == StartInstruction ? starts : kills).push_back(instr);
             t.world.Level = static_cast<int16_t>(level);
             LoadLevelScripts(t.game);
@@ -205,6 +216,12 @@ private slots:
             for (size_t n = 1; n <= kills.size(); ++n)
                 QCOMPARE(Described(read.KillScripts(long(n))), Described(kills[n - 1]));
         }
+        // Past the last level played again the table ends: a level without instructions.
+        t.world.Level = static_cast<int16_t>(count + 1);
+        LoadLevelScripts(t.game);
+        QCOMPARE(Filed(t.world.scripts), QStringList{});
+        // A level played again costs its 8-byte entry, not a copy of the records.
+        QVERIFY2(shipped.size() < 9 * qint64(count), qPrintable(QString::number(shipped.size())));
         QCOMPARE(t.world.sound.ForbiddenCodes.Count(), source.forbiddenCodes.size());
         for (size_t i = 1; i <= source.forbiddenCodes.size(); ++i)
             QCOMPARE(t.world.sound.ForbiddenCodes(long(i)), source.forbiddenCodes[i - 1]);

@@ -54,6 +54,32 @@ private slots:
         QCOMPARE(Compile(source).toHex(' '), expected.toHex(' '));
     }
 
+    // A level played again is one more entry pointing at the records of the level it plays,
+    // through a level that plays another in turn.
+    void levelsPlayedAgainShareTheRecords() {
+        const QByteArray source = "level 1\n"
+                                  "kill 10 advance\n"
+                                  "level 2 to 3 like level 1\n"
+                                  "level 4 like level 3\n"
+                                  "level 5\n"
+                                  "forbidden 7\n";
+        const QByteArray expected = QByteArray::fromHex(
+            // header: magic, level table at 39, reserved 0, forbidden list at 24 with 1 code
+            "4B 51 47 41 4D 45 20  27000000  00000000  18000000  01000000"
+            "07000000"
+            // level 1 at 28: kind 12, trigger 10, action 3
+            "0C  0A000000  03  00  00000000"
+            // level table at 39: levels 1 to 4 read the record at 28; level 5 has none
+            "1C000000 01000000  1C000000 01000000  1C000000 01000000  1C000000 01000000"
+            "27000000 00000000");
+        QCOMPARE(Compile(source).toHex(' '), expected.toHex(' '));
+        const LevelSet levels = Parse(source);
+        QCOMPARE(levels.levels.size(), size_t(5));
+        QCOMPARE(levels.levels[3].playsAgain, 1);
+        QCOMPARE(levels.RecordsOf(4).size(), size_t(1));
+        QVERIFY(levels.RecordsOf(5).empty());
+    }
+
     void emptyLevelKeepsItsPlaceInTheTable() {
         const QByteArray bytes = Compile("level 1\nlevel 2\nkill 1 advance\nforbidden 1\n");
         // header 23 + one code 4 + one record 11 = 38, so the table begins at 39; both entries
@@ -126,6 +152,31 @@ private slots:
             << QByteArray("level 1\nforbidden # none\n") << 2 << "forbidden code";
         QTest::newRow("no forbidden codes")
             << QByteArray("level 1\nkill 5 advance\n") << 2 << "no forbidden codes";
+        QTest::newRow("range of levels of their own")
+            << QByteArray("level 1\nkill 1 advance\nlevel 2 to 3\n") << 3 << "like level";
+        QTest::newRow("level playing itself")
+            << QByteArray("level 1\nkill 1 advance\nlevel 2 like level 2\n") << 3
+            << "earlier level";
+        QTest::newRow("level playing a later one")
+            << QByteArray("level 1\nkill 1 advance\nlevel 2 to 4 like level 3\n") << 3
+            << "earlier level";
+        QTest::newRow("range ending before it starts")
+            << QByteArray("level 1\nkill 1 advance\nlevel 2 to 1 like level 1\n") << 3
+            << "out of range";
+        QTest::newRow("range past the highest level")
+            << QByteArray("level 1\nkill 1 advance\nlevel 2 to 32768 like level 1\n") << 3
+            << "out of range";
+        QTest::newRow("like without the word level")
+            << QByteArray("level 1\nkill 1 advance\nlevel 2 like 1\n") << 3 << "expected 'level'";
+        QTest::newRow("level after a range, out of order")
+            << QByteArray("level 1\nkill 1 advance\nlevel 2 to 5 like level 1\nlevel 5\n") << 4
+            << "the next level is 6";
+        QTest::newRow("playing a level without instructions")
+            << QByteArray("level 1\nlevel 2\nkill 1 advance\nlevel 3 like level 1\n") << 4
+            << "no instructions";
+        QTest::newRow("instruction for a level played again")
+            << QByteArray("level 1\nkill 1 advance\nlevel 2 like level 1\nkill 5 advance\n") << 4
+            << "played again";
         QTest::newRow("no levels")
             << QByteArray("# nothing yet\nforbidden 1\n") << 2 << "no levels";
     }

@@ -66,6 +66,20 @@ forbidden 0 1 2 3 4 5 6 7 8
 forbidden -2147483648
 )";
 
+// Levels played again, in runs and alone, between levels of their own; one plays a level that
+// plays another in turn.
+const QByteArray PlayedAgain = R"(level 1
+start enemy-kinds 2
+kill 10 advance
+level 2 to 4 like level 1
+level 5
+kill 3 advance
+level 6 like level 5
+level 7 to 8 like level 2
+level 9
+forbidden 1
+)";
+
 // What the game reads of each level up to `levels`, and its forbidden codes, one line each.
 QStringList GameReads(const QByteArray& file, int levels) {
     TestGame t;
@@ -111,6 +125,7 @@ private slots:
         QTest::newRow("shipped levels") << ShippedSource();
         QTest::newRow("every form") << EveryForm;
         QTest::newRow("small") << GoodSource;
+        QTest::newRow("levels played again") << PlayedAgain;
     }
     void dumpCompilesBackToTheSameBytes() {
         QFETCH(QByteArray, source);
@@ -131,6 +146,30 @@ private slots:
         }
     }
 
+    // A run of entries that read an earlier level's records prints as one line naming the level
+    // that printed them, and the game reads the compiled dump as it reads the file.
+    void dumpSaysWhichLevelsPlayAnotherAgain() {
+        const QByteArray bytes = Compile(PlayedAgain);
+        const QByteArray dumped = Dump(bytes);
+        for (const char* line : {"\nlevel 2 to 4 like level 1\n", "\nlevel 6 like level 5\n",
+                                 "\nlevel 7 to 8 like level 1\n", "\nlevel 9\n"}) {
+            QVERIFY2(dumped.contains(line), dumped.constData());
+        }
+        QCOMPARE(dumped.count("\nkill 10 advance\n"), 1);
+        QCOMPARE(GameReads(Compile(dumped), 10), GameReads(bytes, 10));
+
+        // Entries laid out by hand: level 3 reads level 1's records again, level 2 others.
+        const int32_t table = GameFileHeaderSize + 1 + 4 * ScriptInstrSize;
+        const QByteArray file = Bytes(HeaderBytes(table, table + 24, 1) +
+                                      RecordBytes(StartSet(14, 2)) + RecordBytes(KillAdvance(4)) +
+                                      RecordBytes(KillAdvance(6)) + RecordBytes(KillAdvance(8))) +
+                                Int32(24) + Int32(2) + Int32(46) + Int32(2) + Int32(24) + Int32(2) +
+                                Int32(14200);
+        const QByteArray handDumped = Dump(file);
+        QVERIFY2(handDumped.contains("\nlevel 3 like level 1\n"), handDumped.constData());
+        QCOMPARE(GameReads(Compile(handDumped), 4), GameReads(file, 4));
+    }
+
     // The example layout of the game's own documents: table last, forbidden list before it.
     void readsAFileLaidOutByHand() {
         const QByteArray file =
@@ -144,7 +183,7 @@ private slots:
         const LevelSet levels = ParseLevelSource(dumped, "dump");
         QCOMPARE(levels.levels.size(), size_t(1));
         QCOMPARE(levels.forbiddenCodes, std::vector<int32_t>{99});
-        const auto& records = levels.levels[0];
+        const auto& records = levels.levels[0].records;
         QCOMPARE(records.size(), size_t(2));
         QCOMPARE(records[0].kind, StartInstruction);
         QCOMPARE(records[0].variable, uint8_t(14));
@@ -207,28 +246,36 @@ private slots:
         }
     }
 
-    // The shipped game: every level but the last ends, each later than the one before.
-    void shippedLevelsEndAtGrowingKillCounts() {
+    // The shipped game: every level of its own ends, each later than the one before and within
+    // the 500 enemies a level spawns; the last of them then plays again, level after level, up
+    // to the last level the game can advance from.
+    void shippedLevelsEndAndTheLastStandPlaysOn() {
         std::istringstream source(ShippedSource().toStdString());
         const LevelSet levels = ParseLevelSource(source, "arcade.levels");
-        QVERIFY(levels.levels.size() >= 10);
         QVERIFY(!levels.forbiddenCodes.empty());
+        size_t own = 0;
         int32_t lastEnd = 0;
-        for (size_t level = 0; level < levels.levels.size(); ++level) {
+        for (size_t level = 1; level <= levels.levels.size(); ++level) {
+            const LevelBlock& block = levels.levels[level - 1];
+            if (block.playsAgain != 0) {
+                QCOMPARE(size_t(block.playsAgain), own);
+                continue;
+            }
+            QCOMPARE(level, own + 1); // no level of its own among the ones played again
+            own = level;
             std::vector<int32_t> ends;
-            for (const ScriptInstr& instr : levels.levels[level]) {
+            for (const ScriptInstr& instr : block.records) {
                 if (instr.kind == KillInstruction && instr.action == AdvanceLevelAction) {
                     ends.push_back(instr.trigger);
                 }
             }
-            if (level + 1 == levels.levels.size()) {
-                QVERIFY2(ends.empty(), "the last level never ends");
-                continue;
-            }
             QCOMPARE(ends.size(), size_t(1));
-            QVERIFY2(ends[0] > lastEnd && ends[0] <= 500, qPrintable(QString::number(level + 1)));
+            QVERIFY2(ends[0] > lastEnd && ends[0] <= 500, qPrintable(QString::number(level)));
             lastEnd = ends[0];
         }
+        QVERIFY(own >= 10);
+        // Level 32767 cannot advance: the game's level number stops there.
+        QCOMPARE(levels.levels.size(), size_t(MaxLevelNumber - 1));
     }
 
     // Entries that make no sense are levels the game still reads: the walk goes on past them.

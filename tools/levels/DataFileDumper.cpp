@@ -63,6 +63,14 @@ public:
     }
 
 private:
+    // The records each level printed, by position, so that an entry read from them is known: the
+    // entry's count as well, so that a level reading the same records again is known too.
+    struct PrintedRecords {
+        int level;
+        long long first, last;
+        int32_t count;
+    };
+
     // Comments wrap so that a dump reads like a hand-written source.
     void Comment(const std::string& text) {
         std::istringstream words(text);
@@ -97,20 +105,77 @@ private:
     }
 
     void PrintLevels() {
-        for (int level = 1;; ++level) {
-            const long long position =
-                header_.levelTableOffset + static_cast<long long>(level - 1) * LevelEntrySize;
-            // The game cannot seek below 1 and reads the entry where the file it has just
-            // opened stands: at its first byte.
-            const long long readAt = std::max(position, 1LL);
+        for (int level = 1;;) {
+            const long long position = EntryPosition(level);
+            const long long readAt = ReadPosition(position);
             const std::string end = TableEndAt(level, readAt);
             if (!end.empty()) {
                 out_ << '\n';
                 Comment(end);
                 return;
             }
-            PrintLevel(level, position, readAt, file_.Entry(readAt));
+            const LevelEntry entry = file_.Entry(readAt);
+            if (const PrintedRecords* earlier = PrintedEarlier(RecordsRead(readAt, entry))) {
+                level = PrintPlayedAgain(level, *earlier);
+                continue;
+            }
+            PrintLevel(level, position, readAt, entry);
+            ++level;
         }
+    }
+
+    long long EntryPosition(int level) const {
+        return header_.levelTableOffset + static_cast<long long>(level - 1) * LevelEntrySize;
+    }
+
+    // The game cannot seek below 1 and reads the entry where the file it has just opened stands:
+    // at its first byte.
+    static long long ReadPosition(long long entryPosition) { return std::max(entryPosition, 1LL); }
+
+    // Where the game reads an entry's records and how many it counts. It cannot seek below 1 and
+    // reads on right after the entry instead.
+    struct Records {
+        long long first;
+        int32_t count;
+    };
+    static Records RecordsRead(long long readAt, const LevelEntry& entry) {
+        return {entry.instrOffset < 1 ? readAt + LevelEntrySize : entry.instrOffset,
+                entry.instrCount};
+    }
+
+    // The earlier level whose printed records the game reads again here, or null.
+    const PrintedRecords* PrintedEarlier(const Records& records) const {
+        for (const PrintedRecords& printed : printed_) {
+            if (printed.first == records.first && printed.count == records.count) {
+                return &printed;
+            }
+        }
+        return nullptr;
+    }
+
+    // This level and the ones after it that read the same records again, as one line; returns
+    // the level after them.
+    int PrintPlayedAgain(int first, const PrintedRecords& earlier) {
+        int last = first;
+        for (int next = first + 1; TableEndAt(next, ReadPosition(EntryPosition(next))).empty();
+             ++next) {
+            const long long readAt = ReadPosition(EntryPosition(next));
+            if (PrintedEarlier(RecordsRead(readAt, file_.Entry(readAt))) != &earlier) {
+                break;
+            }
+            last = next;
+        }
+        out_ << '\n';
+        Comment(std::string(first == last ? "Entry" : "Entries") + " at " +
+                Position(ReadPosition(EntryPosition(first))) +
+                (first == last ? "" : " to " + Position(ReadPosition(EntryPosition(last)))) +
+                ": the records of level " + std::to_string(earlier.level) + " again.");
+        out_ << "level " << first;
+        if (last != first) {
+            out_ << " to " << last;
+        }
+        out_ << " like level " << earlier.level << '\n';
+        return last + 1;
     }
 
     // Why the level table is taken to end before this entry, or empty when it holds a level.
@@ -170,10 +235,8 @@ private:
                                                       " records, so the game reads none."));
             return;
         }
-        long long first = entry.instrOffset;
-        if (first < 1) {
-            // The game cannot seek below 1 and reads on right after the entry instead.
-            first = readAt + LevelEntrySize;
+        const long long first = RecordsRead(readAt, entry).first;
+        if (entry.instrOffset < 1) {
             Comment(at + "records at " + Position(entry.instrOffset) +
                     ", below 1; the game reads them right after the entry.");
         }
@@ -199,7 +262,8 @@ private:
             out_ << InstructionLine(file_.Record(first + i * ScriptInstrSize)) << '\n';
         }
         if (shown > 0) {
-            printed_.push_back({level, first, first + shown * ScriptInstrSize - 1});
+            printed_.push_back(
+                {level, first, first + shown * ScriptInstrSize - 1, static_cast<int32_t>(count)});
         }
         if (shown > 0 && !file_.Holds(first + (shown - 1) * ScriptInstrSize, ScriptInstrSize)) {
             Comment("The last record above runs past the end of the file; its missing bytes read "
@@ -240,12 +304,6 @@ private:
                  << (i % CodesPerLine == CodesPerLine - 1 || i == shown - 1 ? "\n" : "");
         }
     }
-
-    // The records each level printed, by position, so that an entry read from them is known.
-    struct PrintedRecords {
-        int level;
-        long long first, last;
-    };
 
     const FileBytes& file_;
     const GameFileHeader header_;

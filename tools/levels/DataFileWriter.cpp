@@ -23,8 +23,8 @@ void PutRecord(std::vector<uint8_t>& bytes, const ScriptInstr& instr) {
 
 long long FileSize(const LevelSet& levels) {
     long long size = GameFileHeaderSize + 4LL * levels.forbiddenCodes.size();
-    for (const auto& records : levels.levels) {
-        size += LevelEntrySize + static_cast<long long>(ScriptInstrSize) * records.size();
+    for (const LevelBlock& level : levels.levels) {
+        size += LevelEntrySize + static_cast<long long>(ScriptInstrSize) * level.records.size();
     }
     return size;
 }
@@ -56,9 +56,13 @@ std::vector<uint8_t> WriteDataFile(const LevelSet& levels) {
         PutInt32(bytes, code);
     }
     std::vector<LevelEntry> entries;
-    for (const auto& records : levels.levels) {
-        entries.push_back({NextPosition(bytes), static_cast<int32_t>(records.size())});
-        for (const ScriptInstr& instr : records) {
+    for (const LevelBlock& level : levels.levels) {
+        if (level.playsAgain != 0) {
+            entries.push_back(entries.at(static_cast<size_t>(level.playsAgain) - 1));
+            continue;
+        }
+        entries.push_back({NextPosition(bytes), static_cast<int32_t>(level.records.size())});
+        for (const ScriptInstr& instr : level.records) {
             PutRecord(bytes, instr);
         }
     }

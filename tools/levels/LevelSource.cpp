@@ -124,16 +124,54 @@ private:
         }
     }
 
+    // "level N" opens a level of its own; "level N like level K" and "level N to M like level K"
+    // play an earlier level again, as many times over as the range says.
     void ParseLevel(LineWords& words) {
-        const long long number = words.Integer("level number", 1, MaxLevelNumber);
-        words.ExpectEnd();
+        const long long first = words.Integer("level number", 1, MaxLevelNumber);
         const auto expected = static_cast<long long>(levels_.levels.size() + 1);
-        if (number != expected) {
-            words.Fail("level " + std::to_string(number) + " is out of order: the next level is " +
+        if (first != expected) {
+            words.Fail("level " + std::to_string(first) + " is out of order: the next level is " +
                        std::to_string(expected));
         }
-        levels_.levels.emplace_back();
-        inLevel_ = true;
+        if (words.AtEnd()) {
+            levels_.levels.emplace_back();
+            place_ = Place::InLevel;
+            return;
+        }
+        long long last = first;
+        if (words.Peek() == "to") {
+            words.Take("'to'");
+            last = words.Integer("last level number", first, MaxLevelNumber);
+            if (words.AtEnd()) {
+                words.Fail("levels " + std::to_string(first) + " to " + std::to_string(last) +
+                           " need 'like level N': only levels played again come as a range");
+            }
+        }
+        LevelBlock block;
+        block.playsAgain = ParsePlayedAgain(words, first);
+        levels_.levels.insert(levels_.levels.end(), static_cast<size_t>(last - first + 1), block);
+        place_ = Place::AfterLevelPlayedAgain;
+    }
+
+    // "like level K" after level `first`: the level with records of its own that K stands for.
+    int32_t ParsePlayedAgain(LineWords& words, long long first) const {
+        words.Expect("like");
+        words.Expect("level");
+        const long long earlier = words.Integer("level played again", 1, MaxLevelNumber);
+        words.ExpectEnd();
+        if (earlier >= first) {
+            words.Fail("level " + std::to_string(first) + " can only play an earlier level " +
+                       "again, not level " + std::to_string(earlier));
+        }
+        const LevelBlock& named = levels_.levels[static_cast<size_t>(earlier - 1)];
+        // Naming the level with the records leaves no chain to follow.
+        const int32_t own =
+            named.playsAgain != 0 ? named.playsAgain : static_cast<int32_t>(earlier);
+        if (levels_.RecordsOf(static_cast<size_t>(own)).empty()) {
+            words.Fail("level " + std::to_string(earlier) +
+                       " has no instructions to play again: a level without any is 'level N'");
+        }
+        return own;
     }
 
     ScriptInstr ParseInstruction(const std::string& first, LineWords& words) {
@@ -200,12 +238,18 @@ private:
     }
 
     void AddInstruction(LineWords& words, const ScriptInstr& instr) {
-        if (!inLevel_) {
-            words.Fail(levels_.levels.empty()
-                           ? "instruction before the first level: begin with 'level 1'"
-                           : "instruction after the forbidden list: begin a level with 'level N'");
+        switch (place_) {
+        case Place::BeforeLevels:
+            words.Fail("instruction before the first level: begin with 'level 1'");
+        case Place::AfterLevelPlayedAgain:
+            words.Fail("instruction for a level played again, which has only the instructions of "
+                       "the level it plays: begin a level of its own with 'level N'");
+        case Place::AfterForbiddenList:
+            words.Fail("instruction after the forbidden list: begin a level with 'level N'");
+        case Place::InLevel:
+            break;
         }
-        auto& records = levels_.levels.back();
+        auto& records = levels_.levels.back().records;
         if (records.size() == MaxLevelInstructions) {
             words.Fail("more than " + std::to_string(MaxLevelInstructions) +
                        " instructions in one level: the game cannot count them");
@@ -214,7 +258,7 @@ private:
     }
 
     void ParseForbidden(LineWords& words) {
-        inLevel_ = false;
+        place_ = Place::AfterForbiddenList;
         do {
             const int32_t code = words.Int32("forbidden code");
             if (levels_.forbiddenCodes.size() == MaxForbiddenCodes) {
@@ -248,7 +292,9 @@ private:
     const std::string& fileName_;
     LevelSet levels_;
     int line_ = 0;
-    bool inLevel_ = false;
+    // Where an instruction line would go.
+    enum class Place { BeforeLevels, InLevel, AfterLevelPlayedAgain, AfterForbiddenList };
+    Place place_ = Place::BeforeLevels;
     bool reservedSeen_ = false;
 };
 

@@ -17,6 +17,7 @@ private:
 };
 
 // Reads a level source: "#" comments, one "level N" block per level in order, one instruction
-// a line ("start ...", "kill N ...", "record ..."), and "forbidden" lines with the codes.
+// a line ("start ...", "kill N ...", "record ..."), "level N like level K" or "level N to M like
+// level K" for levels that play an earlier one again, and "forbidden" lines with the codes.
 // Throws SourceError at the first mistake.
 LevelSet ParseLevelSource(std::istream& source, const std::string& fileName);
