@@ -2,13 +2,13 @@
 
 #include <QPainter>
 
-void PaintGameFrame(QPainter& painter, const World& world, PictureCache& pictures,
-                    double twipsPerPixel, const QRegion& region) {
+void PaintGameFrame(QPainter& painter, const SceneFrame& frame, const World& world,
+                    PictureCache& pictures, const QRegion& region) {
     painter.save();
     painter.setClipRegion(region);
     const QRect area = region.boundingRect();
     painter.fillRect(area, Qt::black);
     painter.drawPixmap(area, pictures.Natural(GameBackground), area);
-    PaintScene(painter, world.sprites.scene, pictures, twipsPerPixel, area);
+    frame.Paint(painter, world.sprites.scene, pictures, region);
     painter.restore();
 }

@@ -8,11 +8,6 @@
 
 namespace {
 
-struct Placed {
-    const Sprite* sprite;
-    int pool;
-};
-
 // The pixmap each pool's look was last drawn with, so that the thousands of same-sized lasers of
 // one frame look their picture up once.
 class FramePictures {
@@ -102,25 +97,9 @@ QRect PixelBox(const Sprite& s, double twipsPerPixel) {
 
 void PaintScene(QPainter& painter, const Scene& scene, PictureCache& pictures, double twipsPerPixel,
                 const QRect& area) {
-    std::vector<Placed> visible;
-    for (size_t p = 0; p < scene.Pools().size(); ++p) {
-        const SpritePool& pool = *scene.Pools()[p];
-        for (const int i : pool.LoadedIndices()) {
-            const Sprite& sprite = pool(i);
-            if (sprite.Visible && PixelBox(sprite, twipsPerPixel).intersects(area))
-                visible.push_back({&sprite, static_cast<int>(p)});
-        }
-    }
-    std::sort(visible.begin(), visible.end(),
-              [](const Placed& a, const Placed& b) { return a.sprite->z < b.sprite->z; });
-
-    FramePictures frame(scene, pictures);
-    for (const Placed& placed : visible) {
-        const Sprite& s = *placed.sprite;
-        const QRect box = PixelBox(s, twipsPerPixel);
-        if (!box.isEmpty())
-            painter.drawPixmap(box.topLeft(), frame.At(placed.pool, s.look, box.size()));
-    }
+    SceneFrame frame;
+    frame.Take(scene, SceneMotion(), twipsPerPixel, area);
+    frame.Paint(painter, scene, pictures, area);
 }
 
 namespace {
@@ -131,14 +110,17 @@ constexpr size_t MaxDamageBoxes = 400;
 
 } // namespace
 
-QRegion SceneDamage::Since(const Scene& scene, double twipsPerPixel, const QRect& area) {
-    const bool first = pools_.size() != scene.Pools().size();
-    if (first)
+QRegion SceneFrame::Take(const Scene& scene, const SceneMotion& motion, double twipsPerPixel,
+                         const QRect& area) {
+    const bool whole = forgotten_ || pools_.size() != scene.Pools().size();
+    forgotten_ = false;
+    if (pools_.size() != scene.Pools().size())
         pools_.assign(scene.Pools().size(), {});
     std::vector<QRect> boxes;
-    const auto changed = [&boxes](const QRect& box) {
-        if (!box.isEmpty())
-            boxes.push_back(box);
+    const auto changed = [&boxes, &area](const QRect& box) {
+        const QRect within = box.intersected(area);
+        if (!within.isEmpty())
+            boxes.push_back(within);
     };
     for (size_t p = 0; p < scene.Pools().size(); ++p) {
         const SpritePool& pool = *scene.Pools()[p];
@@ -156,8 +138,11 @@ QRegion SceneDamage::Since(const Scene& scene, double twipsPerPixel, const QRect
         for (const int i : pool.LoadedIndices()) {
             const Sprite& sprite = pool(i);
             Painted now;
-            if (sprite.Visible)
-                now = {PixelBox(sprite, twipsPerPixel).intersected(area), sprite.z, sprite.look};
+            if (sprite.Visible) {
+                const QRect box = PixelBox(motion.Drawn(p, i, sprite), twipsPerPixel);
+                if (box.intersects(area))
+                    now = {box, sprite.z, sprite.look};
+            }
             Painted& painted = memory.painted[static_cast<size_t>(i)];
             if (now != painted) {
                 changed(painted.box);
@@ -172,10 +157,32 @@ QRegion SceneDamage::Since(const Scene& scene, double twipsPerPixel, const QRect
     for (const QRect& box : boxes)
         changedPixels += static_cast<long long>(box.width()) * box.height();
     const long long areaPixels = static_cast<long long>(area.width()) * area.height();
-    if (first || boxes.size() > MaxDamageBoxes || 2 * changedPixels > areaPixels)
+    if (whole || boxes.size() > MaxDamageBoxes || 2 * changedPixels > areaPixels)
         return QRegion(area);
     QRegion region;
     for (const QRect& box : boxes)
         region += box;
     return region;
+}
+
+void SceneFrame::Paint(QPainter& painter, const Scene& scene, PictureCache& pictures,
+                       const QRegion& region) const {
+    struct Shown {
+        const Painted* painted;
+        int pool;
+    };
+    std::vector<Shown> shown;
+    const QRect bounds = region.boundingRect();
+    for (size_t p = 0; p < pools_.size() && p < scene.Pools().size(); ++p)
+        for (const int i : pools_[p].onScreen) {
+            const Painted& painted = pools_[p].painted[static_cast<size_t>(i)];
+            if (painted.box.intersects(bounds))
+                shown.push_back({&painted, static_cast<int>(p)});
+        }
+    std::sort(shown.begin(), shown.end(),
+              [](const Shown& a, const Shown& b) { return a.painted->z < b.painted->z; });
+    FramePictures frame(scene, pictures);
+    for (const Shown& s : shown)
+        painter.drawPixmap(s.painted->box.topLeft(),
+                           frame.At(s.pool, s.painted->look, s.painted->box.size()));
 }

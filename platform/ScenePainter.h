@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SceneMotion.h"
 #include "ports/Sprite.h"
 
 #include <QPixmap>
@@ -38,29 +39,41 @@ QRect PixelBox(const Sprite& sprite, double twipsPerPixel);
 void PaintScene(QPainter& painter, const Scene& scene, PictureCache& pictures, double twipsPerPixel,
                 const QRect& area);
 
-// What changed on the screen since the last frame: for every sprite whose box, picture or place
-// in the painting order changed, or that was shown or hidden, where it was and where it is now.
-class SceneDamage {
+// One picture of a scene as a window shows it: each sprite on the screen with its box in pixels,
+// its picture and its place in the painting order, as the motion draws it when the picture is
+// taken. The window paints the picture it took, never the scene as it stands at painting time, so
+// what changes between taking and painting waits, whole, for the next picture, and painting only
+// what changed leaves exactly what painting everything does.
+class SceneFrame {
 public:
-    // The region to repaint now, within `area`. The first frame, and any frame where more has
-    // changed than partial painting saves, is the whole area.
-    QRegion Since(const Scene& scene, double twipsPerPixel, const QRect& area);
-    // The next frame repaints the whole area.
-    void Forget() { pools_.clear(); }
+    // Takes the picture of the scene now, within `area`. Returns where it differs from the last
+    // one: for every sprite whose box, picture or place in the painting order changed, or that was
+    // shown or hidden, where it was and where it is now. The first picture, and any where more has
+    // changed than partial painting saves, differs everywhere: the whole area.
+    QRegion Take(const Scene& scene, const SceneMotion& motion, double twipsPerPixel,
+                 const QRect& area);
+    // Paints the sprites of the picture taken last that reach into `region`, back to front. The
+    // scene gives only their pools' pictures.
+    void Paint(QPainter& painter, const Scene& scene, PictureCache& pictures,
+               const QRegion& region) const;
+    // The next picture differs everywhere; until then the last one is still painted.
+    void Forget() { forgotten_ = true; }
+    bool Forgotten() const { return forgotten_; }
 
 private:
     struct Painted {
-        QRect box; // empty when not on the screen
+        QRect box; // the whole box of a sprite that reaches into the area; else empty
         int z = 0;
         int look = 0;
         bool operator!=(const Painted& other) const {
             return box != other.box || (!box.isEmpty() && (z != other.z || look != other.look));
         }
     };
-    // What each pool showed at the last frame: by element, and which elements were on the screen.
+    // What each pool shows in the picture: by element, and which elements are on the screen.
     struct PoolMemory {
         std::vector<Painted> painted;
         std::vector<int> onScreen;
     };
     std::vector<PoolMemory> pools_;
+    bool forgotten_ = true;
 };
