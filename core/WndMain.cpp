@@ -224,7 +224,7 @@ void WndMain::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     PaintGameFrame(painter, frame_, game_.world, pictures_, event->region());
     status_.Paint(painter, pictures_, event->region());
-    paintStats_.Painted(event->region(), MainAutomation_.Enabled());
+    paintStats_.Painted(event->region(), motion_.Moving());
 }
 
 // The status is laid out afresh for the new size; until then it is not drawn at the old place.

@@ -25,25 +25,25 @@ void PaintStats::Report() {
     const double seconds = frames_ ? static_cast<double>(lastNs_ - firstNs_) / 1e9 : 0;
     std::fprintf(stderr,
                  "paint stats: %lld frames, %lld pixels in %.3f s; %lld ticks, %lld shown; "
-                 "%lld gaps in %.3f s of play, worst %.1f ms\n",
-                 frames_, pixels_, seconds, ticks_, ticksShown_, playGaps_,
-                 static_cast<double>(playNs_) / 1e9, static_cast<double>(worstGapNs_) / 1e6);
+                 "%lld frames due in %.3f s, worst gap %.1f ms\n",
+                 frames_, pixels_, seconds, ticks_, ticksShown_, dueGaps_,
+                 static_cast<double>(dueNs_) / 1e9, static_cast<double>(worstGapNs_) / 1e6);
     std::fflush(stderr);
 }
 
 // The time counts from the first frame to the last.
-void PaintStats::Painted(const QRegion& region, bool playing) {
+void PaintStats::Painted(const QRegion& region, bool moreDue) {
     const qint64 now = clock_.nsecsElapsed();
-    if (frames_ > 0 && playing && lastPlaying_) {
+    if (frames_ > 0 && lastMoreDue_) {
         const qint64 gap = now - lastNs_;
-        ++playGaps_;
-        playNs_ += gap;
+        ++dueGaps_;
+        dueNs_ += gap;
         worstGapNs_ = std::max(worstGapNs_, gap);
     }
     if (firstNs_ < 0)
         firstNs_ = now;
     lastNs_ = now;
-    lastPlaying_ = playing;
+    lastMoreDue_ = moreDue;
     ++frames_;
     if (tickWaiting_)
         ++ticksShown_, tickWaiting_ = false;

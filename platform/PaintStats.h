@@ -14,9 +14,10 @@ public:
     PaintStats(const PaintStats&) = delete;
     PaintStats& operator=(const PaintStats&) = delete;
 
-    // A frame was painted; `playing`: the game ticks. The gaps between two frames painted in play
-    // time the pictures of play, leaving out the pauses and interludes when nothing moves.
-    void Painted(const QRegion& region, bool playing);
+    // A frame was painted; `moreDue`: the window wants another picture after it, as something is
+    // on its way on the screen. The gaps after such frames time the pictures of play, leaving out
+    // the pauses, the interludes and the moments when nothing moves.
+    void Painted(const QRegion& region, bool moreDue);
     // A tick changed what is on the screen; the next frame shows it.
     void Ticked() { ++ticks_, tickWaiting_ = true; }
 
@@ -30,9 +31,9 @@ private:
     long long pixels_ = 0;
     qint64 firstNs_ = -1;
     qint64 lastNs_ = 0;
-    bool lastPlaying_ = false;
-    long long playGaps_ = 0;
-    qint64 playNs_ = 0;
+    bool lastMoreDue_ = false;
+    long long dueGaps_ = 0; // gaps after a frame that wanted another
+    qint64 dueNs_ = 0;
     qint64 worstGapNs_ = 0;
     long long ticks_ = 0;
     long long ticksShown_ = 0;
