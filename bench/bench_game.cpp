@@ -156,6 +156,7 @@ private:
         laser.active = true;
         laser.speed = player ? PlayerLaserSpeed : EnemyLaserSpeed;
         laser.image = SpriteRef{&pool, slot};
+        w.LasersInUse.Include(slot); // as a shot fired in play: the tick and a level's end walk it
     }
 
     BattleSize size_;
