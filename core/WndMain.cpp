@@ -170,6 +170,7 @@ bool WndMain::Frame() {
     const double now = clock_->Milliseconds();
     lastFrameAtMs_ = now;
     const QRegion changed = TakePicture();
+    paintStats_.Taken(!changed.isEmpty(), motion_.Moving());
     if (!changed.isEmpty()) {
         if (wholeFrames_)
             update();
@@ -224,7 +225,7 @@ void WndMain::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     PaintGameFrame(painter, frame_, game_.world, pictures_, event->region());
     status_.Paint(painter, pictures_, event->region());
-    paintStats_.Painted(event->region(), motion_.Moving());
+    paintStats_.Painted(event->region());
 }
 
 // The status is laid out afresh for the new size; until then it is not drawn at the old place.

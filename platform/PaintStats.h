@@ -14,10 +14,12 @@ public:
     PaintStats(const PaintStats&) = delete;
     PaintStats& operator=(const PaintStats&) = delete;
 
-    // A frame was painted; `moreDue`: the window wants another picture after it, as something is
-    // on its way on the screen. The gaps after such frames time the pictures of play, leaving out
-    // the pauses, the interludes and the moments when nothing moves.
-    void Painted(const QRegion& region, bool moreDue);
+    void Painted(const QRegion& region);
+    // The window took a picture of what it shows; `changed`: it differs from the last, so it is
+    // painted; `moreDue`: something is still on its way, and another picture is wanted. The gaps
+    // from a changed picture that wanted another to the next changed one time the pictures of
+    // play, leaving out the pauses, the interludes and the moments when nothing moves.
+    void Taken(bool changed, bool moreDue);
     // A tick changed what is on the screen; the next frame shows it.
     void Ticked() { ++ticks_, tickWaiting_ = true; }
 
@@ -31,8 +33,9 @@ private:
     long long pixels_ = 0;
     qint64 firstNs_ = -1;
     qint64 lastNs_ = 0;
-    bool lastMoreDue_ = false;
-    long long dueGaps_ = 0; // gaps after a frame that wanted another
+    qint64 lastChangedNs_ = 0;
+    bool moreDue_ = false;
+    long long dueGaps_ = 0; // gaps after a picture that wanted another
     qint64 dueNs_ = 0;
     qint64 worstGapNs_ = 0;
     long long ticks_ = 0;
