@@ -92,6 +92,12 @@ public:
         }
     }
 
+    // Puts every enemy back on the row it was built on.
+    void RewindEnemies() {
+        for (int i = 1; i <= size_.enemies; ++i)
+            world().Enemies(i).image->Top = EnemyTop(i);
+    }
+
     // Why a scene did not stay as it was built, or empty when it did.
     std::string Drift() {
         World& w = world();
@@ -121,12 +127,16 @@ private:
         Sprite& sprite = enemy.image.get();
         sprite.Left =
             static_cast<float>(size_.stacked ? StackedEnemyLeft : i * 1913 % EnemyAreaWidth);
-        sprite.Top = static_cast<float>(size_.stacked ? StackedEnemyTop + i * 20
-                                                      : EnemyTopFrom + i * 2671 % EnemyTopSpan);
+        sprite.Top = EnemyTop(i);
         sprite.Visible = true;
         enemy.exploded = size_.explosions;
         if (size_.explosions)
             w.sprites.img_enExpl.Load(i);
+    }
+
+    float EnemyTop(int i) const {
+        return static_cast<float>(size_.stacked ? StackedEnemyTop + i * 20
+                                                : EnemyTopFrom + i * 2671 % EnemyTopSpan);
     }
 
     void LoadLaser(int n) {
@@ -146,6 +156,7 @@ private:
         laser.active = true;
         laser.speed = player ? PlayerLaserSpeed : EnemyLaserSpeed;
         laser.image = SpriteRef{&pool, slot};
+        w.LasersInUse.Include(slot); // as a shot fired in play: the tick and a level's end walk it
     }
 
     BattleSize size_;
@@ -213,36 +224,104 @@ void BM_ClearLevelEmpty(benchmark::State& state) {
         ClearLevel(battle.world());
 }
 
-// As the game window paints itself: the whole frame.
-// The whole frame as the game window paints it: the scene, then the status over it.
-void PaintFrame(QImage& frame, const World& world, PictureCache& pictures, StatusOverlay& status,
-                const QRegion& region) {
-    QPainter painter(&frame);
-    PaintGameFrame(painter, world, pictures, TwipsPerPixel, region);
-    status.Paint(painter, pictures, region);
+// One tick of the battle, seen by the motion: the pictures after it slide what it moved.
+void TickSeen(Battle& battle, SceneMotion& motion) {
+    const Scene& scene = battle.world().sprites.scene;
+    motion.BeforeTick(scene);
+    battle.world().main.TickCount = 0;
+    GameTick(battle.game());
+    motion.AfterTick(scene);
 }
 
-// The battle's status with GAME OVER too: the most a frame ever draws over the scene.
-void ShowWholeStatus(StatusOverlay& status, const World& world, QSize frame) {
-    GameStatus shown = StatusOf(world);
-    shown.gameOver = true;
-    status.Show(shown, frame);
-}
+// A battle on a 1920 x 1080 frame as the game window shows it, with the status and GAME OVER over
+// it, the most a frame ever draws over the scene. The first picture is taken and painted whole,
+// which renders every picture once.
+class BattleOnScreen {
+public:
+    BattleOnScreen(Battle& battle, const SceneMotion& motion)
+        : world_(battle.world()), motion_(motion),
+          frame_(FrameWidth, FrameHeight, QImage::Format_ARGB32_Premultiplied) {
+        Show(StatusOf(world_));
+        Paint(Take());
+    }
 
+    // The status as the battle has it, with GAME OVER; returns where it changed.
+    QRegion Show(GameStatus status) {
+        status.gameOver = true;
+        return status_.Show(status, frame_.size());
+    }
+    // A picture of the battle as the motion draws it now; returns where it changed.
+    QRegion Take() {
+        return taken_.Take(world_.sprites.scene, motion_, TwipsPerPixel, frame_.rect());
+    }
+    void Forget() { taken_.Forget(); }
+    // Paints the picture taken last within `region`, then the status over it, as the game window
+    // does.
+    void Paint(const QRegion& region) {
+        {
+            QPainter painter(&frame_);
+            PaintGameFrame(painter, taken_, world_, pictures_, region);
+            status_.Paint(painter, pictures_, region);
+        }
+        benchmark::DoNotOptimize(frame_.constBits());
+    }
+
+private:
+    const World& world_;
+    const SceneMotion& motion_;
+    QImage frame_;
+    PictureCache pictures_;
+    StatusOverlay status_;
+    SceneFrame taken_;
+};
+
+// A whole picture of the busiest battle, halfway between two ticks: taken whole and painted whole.
 void BM_PaintFrame(benchmark::State& state) {
     const BattleSize size{MaxSpawnsPerLevel, 1000, 1000, false};
     Battle battle(size);
-    QImage frame(FrameWidth, FrameHeight, QImage::Format_ARGB32_Premultiplied);
-    PictureCache pictures;
-    StatusOverlay status;
-    ShowWholeStatus(status, battle.world(), frame.size());
-    // Renders every picture once, as the first frame does.
-    PaintFrame(frame, battle.world(), pictures, status, QRegion(frame.rect()));
+    SceneMotion motion;
+    TickSeen(battle, motion);
+    motion.SetProgress(0.5);
+    BattleOnScreen screen(battle, motion);
     for (auto _ : state) {
-        PaintFrame(frame, battle.world(), pictures, status, QRegion(frame.rect()));
-        benchmark::DoNotOptimize(frame.constBits());
+        screen.Forget();
+        screen.Paint(screen.Take());
     }
     state.SetLabel(Describe(size) + ", 1920x1080, status and GAME OVER");
+}
+
+// The pictures of steady play at 60 a second: three a tick, each taken and painted where it
+// changed, a tick before every third. The lasers and enemies of a busy moment all move.
+void BM_PaintBetweenTicks(benchmark::State& state) {
+    const BattleSize size{40, 30, 10, false};
+    Battle battle(size);
+    // The enemies rise as the slowest do, and the ship is out of the game, so that none rams it.
+    for (int i = 1; i <= size.enemies; ++i)
+        battle.world().Enemies(i).speed = 80;
+    battle.world().Players(0).alive = battle.world().Players(0).inGame = false;
+    SceneMotion motion;
+    BattleOnScreen screen(battle, motion);
+    int picture = 0;
+    long long pixels = 0;
+    for (auto _ : state) {
+        if (picture % 3 == 0) {
+            state.PauseTiming();
+            if (picture % (3 * TicksBetweenRewinds) == 0) {
+                battle.Rewind();
+                battle.RewindEnemies();
+            }
+            TickSeen(battle, motion);
+            state.ResumeTiming();
+        }
+        motion.SetProgress((picture % 3) / 3.0);
+        ++picture;
+        const QRegion changed = screen.Take();
+        screen.Paint(changed);
+        for (const QRect& box : changed)
+            pixels += static_cast<long long>(box.width()) * box.height();
+    }
+    state.counters["pixels"] = benchmark::Counter(static_cast<double>(pixels) / picture);
+    state.SetLabel(Describe(size) + ", 1920x1080");
 }
 
 // A kill changes the kills in the corner: the corner is laid out and drawn again, and repainted
@@ -251,18 +330,11 @@ void BM_PaintStatusChange(benchmark::State& state) {
     const BattleSize size{MaxSpawnsPerLevel, 1000, 1000, false};
     Battle battle(size);
     World& world = battle.world();
-    QImage frame(FrameWidth, FrameHeight, QImage::Format_ARGB32_Premultiplied);
-    PictureCache pictures;
-    StatusOverlay status;
-    ShowWholeStatus(status, world, frame.size());
-    PaintFrame(frame, world, pictures, status, QRegion(frame.rect()));
+    const SceneMotion still;
+    BattleOnScreen screen(battle, still);
     for (auto _ : state) {
         world.KillCount = static_cast<int16_t>(world.KillCount % 1000 + 1);
-        GameStatus shown = StatusOf(world);
-        shown.gameOver = true;
-        const QRegion changed = status.Show(shown, frame.size());
-        PaintFrame(frame, world, pictures, status, changed);
-        benchmark::DoNotOptimize(frame.constBits());
+        screen.Paint(screen.Show(StatusOf(world)));
     }
     state.SetLabel(Describe(size) + ", 1920x1080");
 }
@@ -275,6 +347,7 @@ BENCHMARK(BM_TickStackedColumn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClearLevel);
 BENCHMARK(BM_ClearLevelEmpty);
 BENCHMARK(BM_PaintFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintBetweenTicks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintStatusChange)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

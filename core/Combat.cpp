@@ -127,10 +127,12 @@ void KillPlayer(Game& game, int k) {
     explosion.Left = ship.Left;
     explosion.Top = ship.Top;
     explosion.Visible = true;
+    ++explosion.placements;
     if (player.lives != 0)
         ship.Top = RespawnStartTop;
     else
         ship.Visible = false;
+    ++ship.placements; // above the top edge at once, never sliding up there
 
     const int cry = DrawInt(game.random, DeathCrySides);
     PlaySoundId(game, static_cast<int16_t>(DeathCry1 + cry), SoundRequest::NotForced);
@@ -158,4 +160,5 @@ void DestroyEnemy(Game& game, int i) {
     explosion.Left = sprite.Left - world.main.HalfEnemyWidth;
     explosion.Top = sprite.Top - world.main.HalfEnemyHeight;
     explosion.Visible = true;
+    ++explosion.placements;
 }

@@ -233,24 +233,23 @@ QRegion StatusOverlay::Show(const GameStatus& status, QSize window) {
 void StatusOverlay::Paint(QPainter& painter, PictureCache& pictures, const QRegion& region) {
     if (!shown_ || (!region.intersects(corner_) && !region.intersects(message_)))
         return;
-    painter.save();
-    painter.setClipRegion(region);
     const qreal scale = painter.device()->devicePixelRatioF();
-    if (region.intersects(corner_)) {
-        if (cornerImage_.isNull() || cornerImage_.devicePixelRatio() != scale) {
-            const CornerLayout layout = LayOutCorner(*shown_, window_, family_);
-            cornerImage_ =
-                Rendered(corner_, scale, [&](QPainter& p) { PaintCorner(p, pictures, layout); });
-        }
-        painter.drawImage(corner_.topLeft(), cornerImage_);
+    if (region.intersects(corner_) &&
+        (cornerImage_.isNull() || cornerImage_.devicePixelRatio() != scale)) {
+        const CornerLayout layout = LayOutCorner(*shown_, window_, family_);
+        cornerImage_ =
+            Rendered(corner_, scale, [&](QPainter& p) { PaintCorner(p, pictures, layout); });
     }
-    if (region.intersects(message_)) {
-        if (messageImage_.isNull() || messageImage_.devicePixelRatio() != scale) {
-            const MessageLayout layout = LayOutMessage(window_, family_);
-            messageImage_ =
-                Rendered(message_, scale, [&](QPainter& p) { PaintMessage(p, layout); });
-        }
-        painter.drawImage(message_.topLeft(), messageImage_);
+    if (region.intersects(message_) &&
+        (messageImage_.isNull() || messageImage_.devicePixelRatio() != scale)) {
+        const MessageLayout layout = LayOutMessage(window_, family_);
+        messageImage_ = Rendered(message_, scale, [&](QPainter& p) { PaintMessage(p, layout); });
     }
-    painter.restore();
+    // As the scene under it, band by band and part by part.
+    for (const QRect& band : PaintBands(region)) {
+        if (const QRect part = band.intersected(corner_); !part.isEmpty())
+            PaintPart(painter, cornerImage_, corner_, part);
+        if (const QRect part = band.intersected(message_); !part.isEmpty())
+            PaintPart(painter, messageImage_, message_, part);
+    }
 }

@@ -32,8 +32,7 @@ public:
     QRegion Show(const GameStatus& status, QSize window);
     // Shows nothing until the next Show.
     void Forget();
-    // Paints the shown status over the frame where it meets `region`, which the painter's clip
-    // holds it to.
+    // Paints the shown status over the frame where it meets `region`, and nowhere else.
     void Paint(QPainter& painter, PictureCache& pictures, const QRegion& region);
 
     // Where the corner and the message lie in the window now; empty when nothing is shown there.

@@ -12,7 +12,10 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -20,6 +23,11 @@ namespace {
 // diamond between the pointer's two arrows, in the middle of its 32 x 32 drawing. The pointer is
 // drawn for the screen's pixel ratio, sharp on dense screens.
 constexpr QPoint PointerHotSpot(16, 16);
+
+// Where the screen tells no refresh rate, or one past belief, pictures come at 60 a second.
+constexpr double DefaultPicturesPerSecond = 60;
+constexpr double FewestPicturesPerSecond = 20;
+constexpr double MostPicturesPerSecond = 500;
 
 QCursor GamePointer(PictureCache& pictures, qreal pixelRatio) {
     return PicturePointer(pictures.Natural(":/art/pointer.svg", pixelRatio), PointerHotSpot);
@@ -59,6 +67,9 @@ WndMain::WndMain(Game& game, HandlerGuard& guard, int linkPort)
     awayCheck_.setSingleShot(true);
     awayCheck_.setInterval(0);
     connect(&awayCheck_, &QTimer::timeout, this, [this] { PauseIfLeft(); });
+    frameTimer_.setSingleShot(true);
+    frameTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&frameTimer_, &QTimer::timeout, this, [this] { Frame(); });
     BuildWaitingLine();
     AskFullScreen(*this);
     KeepOutOfTaskbar(*this);
@@ -71,7 +82,7 @@ void WndMain::ConnectGameLink() {
             [this](int requestId) { guard_.Run([&] { AcceptGuest(game_, requestId); }); });
     connect(&sckNet_, &StreamSocket::dataArrival, this, [this] {
         guard_.Run([&] { ReceiveFromPeer(game_); });
-        RepaintChanges();
+        FrameSoon();
     });
     connect(&sckNet_, &StreamSocket::errorOccurred, this,
             [this] { guard_.Run([&] { LinkFailed(game_); }); });
@@ -98,7 +109,8 @@ void WndMain::SetWaitingLine(const std::string& line) {
 }
 
 void WndMain::Show() {
-    damage_.Forget();
+    frame_.Forget();
+    motion_.Forget();    // nothing slides in from where the last showing left it
     RefreshStatusSoon(); // a game or a level is being set up: what it says is known once it is
     show();
     raise();
@@ -109,6 +121,7 @@ void WndMain::Show() {
 void WndMain::Hide() {
     hide();
     status_.Forget();
+    frameTimer_.stop();
 }
 
 void WndMain::SetEnabled(bool enabled) {
@@ -123,43 +136,101 @@ float WndMain::Height() const {
     return static_cast<float>(height() * TwipsPerPixel());
 }
 
+// The tick moves the world one step; the pictures until the next one show the way there.
 void WndMain::MainAutomation_Timer() {
+    const Scene& scene = game_.world.sprites.scene;
+    motion_.BeforeTick(scene);
     GameTick(game_);
-    if (RepaintChanges())
+    motion_.AfterTick(scene);
+    tickAtMs_ = clock_->Milliseconds();
+    if (Frame())
         paintStats_.Ticked();
 }
 
 void WndMain::RefreshStatusSoon() {
-    QTimer::singleShot(0, this, [this] { RepaintChanges(); });
+    QTimer::singleShot(0, this, [this] { FrameSoon(); });
 }
 
-// Only what moved, appeared or vanished since the last frame is painted again, and the status
+// Only what moved, appeared or vanished since the last picture is painted again, and the status
 // where it changed.
-bool WndMain::RepaintChanges() {
-    if (!isVisible())
-        return false; // the next showing paints everything
+QRegion WndMain::TakePicture() {
+    motion_.SetProgress((clock_->Milliseconds() - tickAtMs_) / TickMs);
     const QRegion status = status_.Show(StatusOf(game_.world), size());
-    if (wholeFrames_) {
-        update();
-        return true;
+    return frame_.Take(game_.world.sprites.scene, motion_, TwipsPerPixel(), rect()) + status;
+}
+
+// Pictures between two ticks fall on the display's beat counted from the tick, so that at 60 a
+// second each shows a third more of the tick's way. The next tick takes the picture that would
+// fall on it; should that tick not come (a pause, the interlude, Esc), a last picture shows where
+// the tick left everything, and the pictures stop.
+bool WndMain::Frame() {
+    frameTimer_.stop();
+    if (!isVisible())
+        return false; // the next showing takes a whole picture
+    const double now = clock_->Milliseconds();
+    lastFrameAtMs_ = now;
+    const QRegion changed = TakePicture();
+    paintStats_.Taken(!changed.isEmpty(), motion_.Moving());
+    if (!changed.isEmpty()) {
+        if (wholeFrames_)
+            update();
+        else
+            update(changed);
     }
-    const QRegion changed =
-        damage_.Since(game_.world.sprites.scene, TwipsPerPixel(), rect()) + status;
-    if (!changed.isEmpty())
-        update(changed);
+    if (motion_.Moving()) {
+        const double period = FramePeriodMs();
+        const double beats = std::max(1.0, std::floor((now - tickAtMs_) / period) + 1);
+        double next = tickAtMs_ + beats * period;
+        if (next > tickAtMs_ + TickMs - period / 2)
+            next = tickAtMs_ + TickMs + period / 2;
+        ScheduleFrame(next);
+    }
     return !changed.isEmpty();
 }
 
+void WndMain::FrameSoon() {
+    if (!isVisible())
+        return;
+    const double due = lastFrameAtMs_ + FramePeriodMs();
+    if (clock_->Milliseconds() >= due)
+        Frame();
+    else
+        ScheduleFrame(due);
+}
+
+// A picture already due sooner stays.
+void WndMain::ScheduleFrame(double atMs) {
+    if (frameTimer_.isActive() && frameDueMs_ <= atMs)
+        return;
+    frameDueMs_ = atMs;
+    const double wait = std::clamp(atMs - clock_->Milliseconds(), 0.0, 1000.0);
+    frameTimer_.start(static_cast<int>(std::ceil(wait)));
+}
+
+double WndMain::FramePeriodMs() const {
+    const QScreen* shown = screen();
+    const double rate = shown ? shown->refreshRate() : 0;
+    const bool believable = rate >= FewestPicturesPerSecond && rate <= MostPicturesPerSecond;
+    return 1000 / (believable ? rate : DefaultPicturesPerSecond);
+}
+
 void WndMain::paintEvent(QPaintEvent* event) {
+    // Shown or resized, and no picture taken since: take it now, and whatever this paint leaves
+    // out comes next.
+    if (frame_.Forgotten()) {
+        const QRegion rest = TakePicture() - event->region();
+        if (!rest.isEmpty())
+            update(rest);
+    }
     QPainter painter(this);
-    PaintGameFrame(painter, game_.world, pictures_, TwipsPerPixel(), event->region());
+    PaintGameFrame(painter, frame_, game_.world, pictures_, event->region());
     status_.Paint(painter, pictures_, event->region());
     paintStats_.Painted(event->region());
 }
 
 // The status is laid out afresh for the new size; until then it is not drawn at the old place.
 void WndMain::resizeEvent(QResizeEvent*) {
-    damage_.Forget();
+    frame_.Forget();
     status_.Forget();
     RefreshStatusSoon();
 }
@@ -174,7 +245,7 @@ void WndMain::keyPressEvent(QKeyEvent* event) {
     const QString text = event->text();
     if (text.size() == 1 && text.at(0).unicode() < 128)
         guard_.Run([&] { KeyPress(game_, static_cast<char>(text.at(0).unicode())); });
-    RepaintChanges();
+    FrameSoon();
 }
 
 void WndMain::mouseMoveEvent(QMouseEvent* event) {
@@ -182,14 +253,14 @@ void WndMain::mouseMoveEvent(QMouseEvent* event) {
         return;
     guard_.Run(
         [&] { MouseMove(game_, static_cast<float>(event->position().x() * TwipsPerPixel())); });
-    RepaintChanges();
+    FrameSoon();
 }
 
 void WndMain::mousePressEvent(QMouseEvent*) {
     if (!takesInput_)
         return;
     guard_.Run([&] { MouseDown(game_); });
-    RepaintChanges();
+    FrameSoon();
 }
 
 // The player went to another program or minimised the game: play must not go on unseen.

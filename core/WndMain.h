@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/GameFrameStatus.h"
+#include "platform/FrameClock.h"
 #include "platform/PaintStats.h"
 #include "platform/QtTimer.h"
 #include "platform/ScenePainter.h"
@@ -40,6 +41,12 @@ public:
     QRect StatusArea() const { return status_.CornerArea(); }
     QRect GameOverArea() const { return status_.MessageArea(); }
 
+    // The pictures between ticks are timed by this clock from now on: the tests set the time.
+    void UseClock(FrameClock& clock) { clock_ = &clock; }
+    // A picture is due: something on the screen is still on its way between two ticks, or changed
+    // and waits for the display's next picture.
+    bool PictureDue() const { return frameTimer_.isActive(); }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -54,8 +61,16 @@ private:
     void BuildWaitingLine();
     void MainAutomation_Timer();
     void ConnectGameLink();
-    // True when something changed and a repaint was asked for.
-    bool RepaintChanges();
+    // Takes a picture of the world and the status as they are to be drawn now, and asks to paint
+    // what changed; true when something did. More pictures follow while sprites are on their way.
+    bool Frame();
+    // Takes the picture alone; returns what changed.
+    QRegion TakePicture();
+    // Something changed: the next picture shows it, now if the display has had time for one
+    // since the last, else as soon as it has.
+    void FrameSoon();
+    void ScheduleFrame(double atMs);
+    double FramePeriodMs() const;
     // The status is taken afresh once the handler running now is through: a game start, a level
     // start or a new size leaves it stale.
     void RefreshStatusSoon();
@@ -67,8 +82,15 @@ private:
     StreamSocket sckNet_;
     StreamSocket sckServ_;
     PictureCache pictures_;
-    SceneDamage damage_;
+    SceneMotion motion_;
+    SceneFrame frame_;
     StatusOverlay status_;
+    SteadyFrameClock steadyClock_;
+    FrameClock* clock_ = &steadyClock_;
+    QTimer frameTimer_; // the next picture
+    double frameDueMs_ = 0;
+    double tickAtMs_ = 0;         // when the last tick ran
+    double lastFrameAtMs_ = -1e9; // when the last picture was taken: at first, long ago
     // A disabled game window stays on the screen and keeps the keyboard, which it hands to the
     // interlude, but plays no input. (A disabled widget would disable the interlude inside it.)
     bool takesInput_ = true;

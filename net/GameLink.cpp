@@ -17,7 +17,9 @@ constexpr int16_t PeerLives = 5;
 
 // `position`: the peer ship's Left, as the rest of its line.
 void MovePeerShip(Game& game, std::string_view position) {
-    game.world.sprites.Unit(1).Left = ToSingle(TextToNumber(position));
+    Sprite& ship = game.world.sprites.Unit(1);
+    ship.Left = ToSingle(TextToNumber(position));
+    ++ship.placements; // the peer's ship is where its line says, however far that is
 }
 
 // The host's new enemy takes the next slot of our own count. A line that names no enemy kind, or
@@ -126,6 +128,8 @@ void PlaceNetworkShips(Game& game) {
     const bool host = world.Mode.isHost;
     world.sprites.Unit(0).Left = host ? hostLeft : guestLeft;
     world.sprites.Unit(1).Left = host ? guestLeft : hostLeft;
+    ++world.sprites.Unit(0).placements;
+    ++world.sprites.Unit(1).placements;
     world.sprites.Unit(1).Visible = true;
     world.Players(1).inGame = true;
     world.Players(1).alive = true;

@@ -6,46 +6,6 @@
 #include <cmath>
 #include <vector>
 
-namespace {
-
-struct Placed {
-    const Sprite* sprite;
-    int pool;
-};
-
-// The pixmap each pool's look was last drawn with, so that the thousands of same-sized lasers of
-// one frame look their picture up once.
-class FramePictures {
-public:
-    FramePictures(const Scene& scene, PictureCache& pictures) : pictures_(pictures) {
-        for (const SpritePool* pool : scene.Pools()) {
-            looks_.emplace_back();
-            for (const std::string& picture : pool->Pictures())
-                looks_.back().push_back({QString::fromStdString(picture), QSize(), nullptr});
-        }
-    }
-
-    const QPixmap& At(int pool, int look, QSize size) {
-        Look& last = looks_[static_cast<size_t>(pool)][static_cast<size_t>(look)];
-        if (!last.pixmap || last.size != size) {
-            last.size = size;
-            last.pixmap = &pictures_.At(last.source, size);
-        }
-        return *last.pixmap;
-    }
-
-private:
-    struct Look {
-        QString source;
-        QSize size;
-        const QPixmap* pixmap;
-    };
-    PictureCache& pictures_;
-    std::vector<std::vector<Look>> looks_;
-};
-
-} // namespace
-
 QPixmap RenderPicture(const QString& source, QSize pixels, qreal pixelRatio) {
     QSvgRenderer renderer(source);
     if (pixels.isEmpty())
@@ -77,6 +37,19 @@ const QPixmap& PictureCache::Natural(const QString& source, qreal pixelRatio) {
     return At(source, QSize(), pixelRatio);
 }
 
+const QPixmap& PictureCache::NaturalOnBlack(const QString& source) {
+    const QString key = source + "@black";
+    auto found = pixmaps_.find(key);
+    if (found == pixmaps_.end()) {
+        const QPixmap& picture = Natural(source);
+        QImage opaque(picture.size(), QImage::Format_RGB32);
+        opaque.fill(Qt::black);
+        QPainter(&opaque).drawPixmap(0, 0, picture);
+        found = pixmaps_.emplace(key, QPixmap::fromImage(opaque)).first;
+    }
+    return found->second;
+}
+
 namespace {
 
 // Beyond every screen, and small enough that a box's far side stays in range.
@@ -95,6 +68,37 @@ int ToPixels(float twips, double twipsPerPixel) {
 
 } // namespace
 
+std::vector<QRect> PaintBands(const QRegion& region) {
+    constexpr int BandLines = 64;
+    std::vector<QRect> bands;
+    for (const QRect& rect : region)
+        for (int top = rect.top(); top <= rect.bottom(); top += BandLines)
+            bands.emplace_back(rect.left(), top, rect.width(),
+                               std::min(BandLines, rect.bottom() + 1 - top));
+    return bands;
+}
+
+namespace {
+
+// The part of a picture drawn at `box` that falls in `part`, in the picture's own pixels.
+template <class Picture>
+QRectF SourceOf(const Picture& picture, const QRect& box, const QRect& part) {
+    const qreal ratio = picture.devicePixelRatio();
+    const QRect within = part.translated(-box.topLeft());
+    return QRectF(within.x() * ratio, within.y() * ratio, within.width() * ratio,
+                  within.height() * ratio);
+}
+
+} // namespace
+
+void PaintPart(QPainter& painter, const QPixmap& picture, const QRect& box, const QRect& part) {
+    painter.drawPixmap(QPointF(part.topLeft()), picture, SourceOf(picture, box, part));
+}
+
+void PaintPart(QPainter& painter, const QImage& picture, const QRect& box, const QRect& part) {
+    painter.drawImage(QPointF(part.topLeft()), picture, SourceOf(picture, box, part));
+}
+
 QRect PixelBox(const Sprite& s, double twipsPerPixel) {
     return QRect(ToPixels(s.Left, twipsPerPixel), ToPixels(s.Top, twipsPerPixel),
                  ToPixels(s.Width, twipsPerPixel), ToPixels(s.Height, twipsPerPixel));
@@ -102,25 +106,10 @@ QRect PixelBox(const Sprite& s, double twipsPerPixel) {
 
 void PaintScene(QPainter& painter, const Scene& scene, PictureCache& pictures, double twipsPerPixel,
                 const QRect& area) {
-    std::vector<Placed> visible;
-    for (size_t p = 0; p < scene.Pools().size(); ++p) {
-        const SpritePool& pool = *scene.Pools()[p];
-        for (const int i : pool.LoadedIndices()) {
-            const Sprite& sprite = pool(i);
-            if (sprite.Visible && PixelBox(sprite, twipsPerPixel).intersects(area))
-                visible.push_back({&sprite, static_cast<int>(p)});
-        }
-    }
-    std::sort(visible.begin(), visible.end(),
-              [](const Placed& a, const Placed& b) { return a.sprite->z < b.sprite->z; });
-
-    FramePictures frame(scene, pictures);
-    for (const Placed& placed : visible) {
-        const Sprite& s = *placed.sprite;
-        const QRect box = PixelBox(s, twipsPerPixel);
-        if (!box.isEmpty())
-            painter.drawPixmap(box.topLeft(), frame.At(placed.pool, s.look, box.size()));
-    }
+    SceneFrame frame;
+    frame.Take(scene, SceneMotion(), twipsPerPixel, area);
+    for (const QRect& band : PaintBands(area))
+        frame.Paint(painter, scene, pictures, band);
 }
 
 namespace {
@@ -131,14 +120,17 @@ constexpr size_t MaxDamageBoxes = 400;
 
 } // namespace
 
-QRegion SceneDamage::Since(const Scene& scene, double twipsPerPixel, const QRect& area) {
-    const bool first = pools_.size() != scene.Pools().size();
-    if (first)
+QRegion SceneFrame::Take(const Scene& scene, const SceneMotion& motion, double twipsPerPixel,
+                         const QRect& area) {
+    const bool whole = forgotten_ || pools_.size() != scene.Pools().size();
+    forgotten_ = false;
+    if (pools_.size() != scene.Pools().size())
         pools_.assign(scene.Pools().size(), {});
     std::vector<QRect> boxes;
-    const auto changed = [&boxes](const QRect& box) {
-        if (!box.isEmpty())
-            boxes.push_back(box);
+    const auto changed = [&boxes, &area](const QRect& box) {
+        const QRect within = box.intersected(area);
+        if (!within.isEmpty())
+            boxes.push_back(within);
     };
     for (size_t p = 0; p < scene.Pools().size(); ++p) {
         const SpritePool& pool = *scene.Pools()[p];
@@ -156,26 +148,80 @@ QRegion SceneDamage::Since(const Scene& scene, double twipsPerPixel, const QRect
         for (const int i : pool.LoadedIndices()) {
             const Sprite& sprite = pool(i);
             Painted now;
-            if (sprite.Visible)
-                now = {PixelBox(sprite, twipsPerPixel).intersected(area), sprite.z, sprite.look};
+            if (sprite.Visible) {
+                const QRect box = PixelBox(motion.Drawn(p, i, sprite), twipsPerPixel);
+                if (box.intersects(area))
+                    now = {box, sprite.z, sprite.look};
+            }
             Painted& painted = memory.painted[static_cast<size_t>(i)];
             if (now != painted) {
-                changed(painted.box);
-                changed(now.box);
+                // A sprite that moved a little, as between two pictures, leaves one box for
+                // both places: fewer boxes to paint, and hardly more pixels.
+                if (now.box.intersects(painted.box) &&
+                    (now.box.left() == painted.box.left() || now.box.top() == painted.box.top())) {
+                    changed(now.box.united(painted.box));
+                } else {
+                    changed(painted.box);
+                    changed(now.box);
+                }
                 painted = now;
             }
             if (!painted.box.isEmpty())
                 memory.onScreen.push_back(i);
         }
     }
+    shown_.clear();
+    for (size_t p = 0; p < pools_.size(); ++p)
+        for (const int i : pools_[p].onScreen)
+            shown_.push_back({&pools_[p].painted[static_cast<size_t>(i)], static_cast<int>(p)});
+    std::sort(shown_.begin(), shown_.end(),
+              [](const Shown& a, const Shown& b) { return a.painted->z < b.painted->z; });
     long long changedPixels = 0;
     for (const QRect& box : boxes)
         changedPixels += static_cast<long long>(box.width()) * box.height();
     const long long areaPixels = static_cast<long long>(area.width()) * area.height();
-    if (first || boxes.size() > MaxDamageBoxes || 2 * changedPixels > areaPixels)
+    if (whole || boxes.size() > MaxDamageBoxes || 2 * changedPixels > areaPixels)
         return QRegion(area);
     QRegion region;
     for (const QRect& box : boxes)
         region += box;
     return region;
+}
+
+// Each sprite is painted only where it meets the area, by the part of its picture that falls
+// there.
+void SceneFrame::Paint(QPainter& painter, const Scene& scene, PictureCache& pictures,
+                       const QRect& area) const {
+    for (const Shown& s : shown_) {
+        const QRect& box = s.painted->box;
+        const QRect part = box.intersected(area);
+        if (part.isEmpty())
+            continue;
+        if (const QPixmap* picture = Picture(scene, pictures, s.pool, s.painted->look, box.size()))
+            PaintPart(painter, *picture, box, part);
+    }
+}
+
+const QPixmap* SceneFrame::Picture(const Scene& scene, PictureCache& pictures, int pool, int look,
+                                   QSize size) const {
+    if (looksFrom_ != &pictures) {
+        looks_.clear();
+        looksFrom_ = &pictures;
+    }
+    if (pool < 0 || static_cast<size_t>(pool) >= scene.Pools().size() || look < 0)
+        return nullptr;
+    const std::vector<std::string>& names = scene.Pools()[static_cast<size_t>(pool)]->Pictures();
+    if (looks_.size() <= static_cast<size_t>(pool))
+        looks_.resize(static_cast<size_t>(pool) + 1);
+    std::vector<Look>& looks = looks_[static_cast<size_t>(pool)];
+    while (looks.size() < names.size())
+        looks.push_back({QString::fromStdString(names[looks.size()]), QSize(), nullptr});
+    if (static_cast<size_t>(look) >= looks.size())
+        return nullptr;
+    Look& last = looks[static_cast<size_t>(look)];
+    if (!last.pixmap || last.size != size) {
+        last.size = size;
+        last.pixmap = &pictures.At(last.source, size);
+    }
+    return last.pixmap;
 }

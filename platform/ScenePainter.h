@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SceneMotion.h"
 #include "ports/Sprite.h"
 
 #include <QPixmap>
@@ -24,10 +25,23 @@ public:
     const QPixmap& At(const QString& source, QSize pixels, qreal pixelRatio = 1.0);
     // The picture at its natural size.
     const QPixmap& Natural(const QString& source, qreal pixelRatio = 1.0);
+    // The picture at its natural size over black, with nothing to see through: painting it is a
+    // plain copy, no blending.
+    const QPixmap& NaturalOnBlack(const QString& source);
 
 private:
     std::unordered_map<QString, QPixmap> pixmaps_; // nodes stay put: references stay valid
 };
+
+// The rectangles of `region` cut into bands that Qt paints on the calling thread. Qt hands a fill
+// or a copy of more than about 96 lines to helper threads, 64 lines each, and waits for them: for
+// the small boxes of a picture between ticks, waking them costs far more than the copying.
+std::vector<QRect> PaintBands(const QRegion& region);
+
+// Paints the part of `picture`, drawn whole at `box`, that falls within `part`, with no clip: a
+// clip costs more than the copying it saves for a few small boxes.
+void PaintPart(QPainter& painter, const QPixmap& picture, const QRect& box, const QRect& part);
+void PaintPart(QPainter& painter, const QImage& picture, const QRect& box, const QRect& part);
 
 // Where a sprite lands on the screen, in whole pixels, so it stays crisp while it moves. A sprite
 // placed far off the screen lands far off it, on the same side.
@@ -38,29 +52,58 @@ QRect PixelBox(const Sprite& sprite, double twipsPerPixel);
 void PaintScene(QPainter& painter, const Scene& scene, PictureCache& pictures, double twipsPerPixel,
                 const QRect& area);
 
-// What changed on the screen since the last frame: for every sprite whose box, picture or place
-// in the painting order changed, or that was shown or hidden, where it was and where it is now.
-class SceneDamage {
+// One picture of a scene as a window shows it: each sprite on the screen with its box in pixels,
+// its picture and its place in the painting order, as the motion draws it when the picture is
+// taken. The window paints the picture it took, never the scene as it stands at painting time, so
+// what changes between taking and painting waits, whole, for the next picture, and painting only
+// what changed leaves exactly what painting everything does.
+class SceneFrame {
 public:
-    // The region to repaint now, within `area`. The first frame, and any frame where more has
-    // changed than partial painting saves, is the whole area.
-    QRegion Since(const Scene& scene, double twipsPerPixel, const QRect& area);
-    // The next frame repaints the whole area.
-    void Forget() { pools_.clear(); }
+    // Takes the picture of the scene now, within `area`. Returns where it differs from the last
+    // one: for every sprite whose box, picture or place in the painting order changed, or that was
+    // shown or hidden, where it was and where it is now. The first picture, and any where more has
+    // changed than partial painting saves, differs everywhere: the whole area.
+    QRegion Take(const Scene& scene, const SceneMotion& motion, double twipsPerPixel,
+                 const QRect& area);
+    // Paints the sprites of the picture taken last that reach into `area`, back to front. The
+    // scene gives only their pools' pictures.
+    void Paint(QPainter& painter, const Scene& scene, PictureCache& pictures,
+               const QRect& area) const;
+    // The next picture differs everywhere; until then the last one is still painted.
+    void Forget() { forgotten_ = true; }
+    bool Forgotten() const { return forgotten_; }
 
 private:
     struct Painted {
-        QRect box; // empty when not on the screen
+        QRect box; // the whole box of a sprite that reaches into the area; else empty
         int z = 0;
         int look = 0;
         bool operator!=(const Painted& other) const {
             return box != other.box || (!box.isEmpty() && (z != other.z || look != other.look));
         }
     };
-    // What each pool showed at the last frame: by element, and which elements were on the screen.
+    // What each pool shows in the picture: by element, and which elements are on the screen.
     struct PoolMemory {
         std::vector<Painted> painted;
         std::vector<int> onScreen;
     };
+    struct Shown {
+        const Painted* painted;
+        int pool;
+    };
+    // The pixmap each pool's look was last painted with, so that the thousands of same-sized
+    // lasers look their picture up once.
+    struct Look {
+        QString source;
+        QSize size;
+        const QPixmap* pixmap;
+    };
+    const QPixmap* Picture(const Scene& scene, PictureCache& pictures, int pool, int look,
+                           QSize size) const;
+
     std::vector<PoolMemory> pools_;
+    std::vector<Shown> shown_; // what is on the screen, back to front
+    bool forgotten_ = true;
+    mutable std::vector<std::vector<Look>> looks_; // by pool, from the cache looksFrom_
+    mutable const PictureCache* looksFrom_ = nullptr;
 };

@@ -60,6 +60,7 @@ void SpritePool::Load(int index) {
     copy.Visible = false;
     copy.z = scene_.FrontZ();
     Element& element = Make(index);
+    copy.placements = element.sprite.placements + 1; // a new element, wherever the last one was
     element.sprite = copy;
     element.placeInLoaded = static_cast<int>(loadedIndices_.size());
     loadedIndices_.push_back(index);

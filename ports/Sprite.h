@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,11 @@ struct Sprite {
     bool Visible = false;
     int z = 0;    // painting order: higher is in front
     int look = 0; // which of its pool's pictures it shows; 0 is the pool's own
+    // How often the rules put this sprite somewhere instead of moving it there: each loading of
+    // its element and each placing rule (a death, a network peer's position) counts one. Between
+    // two ticks the drawing slides a sprite from where the tick found it to where it left it only
+    // when this did not change on the way. No rule reads it; it wraps round harmlessly.
+    std::uint32_t placements = 0;
 };
 
 // An indexed family of sprites sharing one picture. Element 0 is laid out with the window, hidden

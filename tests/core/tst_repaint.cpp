@@ -1,4 +1,5 @@
-// Painting only what changed must leave the very frame a whole repaint paints.
+// Painting only what changed must leave the very frame a whole repaint paints, at the ticks and at
+// the pictures between them.
 
 #include "Fakes.h"
 #include "core/Combat.h"
@@ -45,20 +46,23 @@ float TargetX(const World& world, int tick) {
     return static_cast<float>((tick * 97 % 600 + 20) * TwipsPerPixel);
 }
 
-// The game frame within `region`, with the status over it when there is one, as the game window
-// paints it.
-void PaintFrame(QPainter& painter, const World& world, PictureCache& pictures,
-                StatusOverlay* status, const QRegion& region) {
-    PaintGameFrame(painter, world, pictures, TwipsPerPixel, region);
+// The picture taken last within `region`, with the status over it when there is one, as the game
+// window paints it.
+void PaintFrame(QPainter& painter, const SceneFrame& taken, const World& world,
+                PictureCache& pictures, StatusOverlay* status, const QRegion& region) {
+    PaintGameFrame(painter, taken, world, pictures, region);
     if (status)
         status->Paint(painter, pictures, region);
 }
 
+// The world drawn whole on a fresh frame, as `motion` draws it.
 QImage WholeFrame(const World& world, PictureCache& pictures, QSize size,
-                  StatusOverlay* status = nullptr) {
+                  StatusOverlay* status = nullptr, const SceneMotion& motion = SceneMotion()) {
     QImage frame(size, QImage::Format_ARGB32_Premultiplied);
+    SceneFrame taken;
+    taken.Take(world.sprites.scene, motion, TwipsPerPixel, frame.rect());
     QPainter painter(&frame);
-    PaintFrame(painter, world, pictures, status, QRegion(frame.rect()));
+    PaintFrame(painter, taken, world, pictures, status, QRegion(frame.rect()));
     return frame;
 }
 
@@ -76,33 +80,44 @@ private slots:
         const QSize size(640, 480);
         status.Show(StatusOf(b.world), size);
         QImage screen = WholeFrame(b.world, pictures, size, &status);
-        SceneDamage damage;
-        damage.Since(b.world.sprites.scene, TwipsPerPixel, screen.rect()); // the first frame
+        SceneMotion motion;
+        SceneFrame taken;
+        taken.Take(b.world.sprites.scene, motion, TwipsPerPixel, screen.rect()); // the first
         int partial = 0, steps = 0, interludeTicks = 0, levelsCleared = 0, statusChanges = 0;
-        int gameOverFrames = 0;
+        int gameOverFrames = 0, slid = 0;
         // Paints what changed onto the kept frame; true when it is the whole frame's twin.
         const auto repaintMatches = [&] {
             const QRegion statusChanged = status.Show(StatusOf(b.world), size);
             const QRegion changed =
-                damage.Since(b.world.sprites.scene, TwipsPerPixel, screen.rect()) + statusChanged;
+                taken.Take(b.world.sprites.scene, motion, TwipsPerPixel, screen.rect()) +
+                statusChanged;
             {
                 QPainter painter(&screen);
-                PaintFrame(painter, b.world, pictures, &status, changed);
+                PaintFrame(painter, taken, b.world, pictures, &status, changed);
             }
             ++steps;
             partial += changed != QRegion(screen.rect());
             statusChanges += !statusChanged.isEmpty();
             gameOverFrames += !status.MessageArea().isEmpty();
-            return screen == WholeFrame(b.world, pictures, size, &status);
+            return screen == WholeFrame(b.world, pictures, size, &status, motion);
         };
+        // Three pictures a tick, as at 60 a second: at the tick, a third and two thirds of the way.
+        constexpr double Between[] = {0, 1.0 / 3, 2.0 / 3};
         for (int tick = 1; tick <= 500; ++tick) {
             if (b.wndNextLevel.visible && ++interludeTicks == 20) {
                 ResumeAfterInterlude(b.game); // the cleared level's sprites are gone
                 interludeTicks = 0;
                 ++levelsCleared;
             }
+            motion.BeforeTick(b.world.sprites.scene);
             GameTick(b.game);
-            QVERIFY2(repaintMatches(), qPrintable(QString("after tick %1").arg(tick)));
+            motion.AfterTick(b.world.sprites.scene);
+            slid += motion.Moving();
+            for (const double progress : Between) {
+                motion.SetProgress(progress);
+                QVERIFY2(repaintMatches(),
+                         qPrintable(QString("after tick %1, at %2").arg(tick).arg(progress)));
+            }
             MouseMove(b.game, TargetX(b.world, tick));
             if (tick % 3 == 0)
                 MouseDown(b.game);
@@ -118,6 +133,7 @@ private slots:
             QVERIFY2(repaintMatches(), qPrintable(QString("after the input of tick %1").arg(tick)));
         }
         QVERIFY2(levelsCleared >= 1, "the game should clear a level");
+        QVERIFY2(slid > 400, qPrintable(QString("sprites slid after %1 of 500 ticks").arg(slid)));
         QVERIFY2(partial > steps / 2,
                  qPrintable(QString("%1 of %2 partial").arg(partial).arg(steps)));
         QVERIFY2(statusChanges >= 10, qPrintable(QString("%1 status changes").arg(statusChanges)));
@@ -177,16 +193,17 @@ private slots:
         TestGame t;
         t.Begin(0.5);
         PictureCache pictures;
-        SceneDamage damage;
+        SceneFrame taken;
+        const SceneMotion still;
         const QSize size(640, 480);
         const QImage without = WholeFrame(t.world, pictures, size);
-        damage.Since(t.world.sprites.scene, TwipsPerPixel, QRect(QPoint(), size));
+        taken.Take(t.world.sprites.scene, still, TwipsPerPixel, QRect(QPoint(), size));
         Sprite& peer = t.world.sprites.Unit(1);
         peer.Visible = true;
         peer.Left = left;
         peer.Top = top;
-        QVERIFY(
-            damage.Since(t.world.sprites.scene, TwipsPerPixel, QRect(QPoint(), size)).isEmpty());
+        QVERIFY(taken.Take(t.world.sprites.scene, still, TwipsPerPixel, QRect(QPoint(), size))
+                    .isEmpty());
         QCOMPARE(WholeFrame(t.world, pictures, size), without);
         peer.Left = 3000;
         peer.Top = 200;

@@ -50,15 +50,19 @@ private slots:
         QVERIFY(pool.IsLoaded(2));
     }
 
+    // Loaded again, it is a new element: a placement of its own, never the old one moved.
     void unloadedElementCanBeLoadedAgain() {
         Scene scene;
         SpritePool pool(scene, "img_enExpl", "expl", 3, 1560, 1335);
         pool.Load(1);
         pool(1).Visible = true;
+        const std::uint32_t first = pool(1).placements;
         pool.Unload(1);
         QVERIFY(!pool.IsLoaded(1));
         pool.Load(1);
         QVERIFY(!pool(1).Visible);
+        QVERIFY(pool(1).placements != first);
+        QCOMPARE(pool(0).placements, 0u); // element 0 stays as it was laid out
     }
 
     // The loaded indices that painting walks follow every load and unload.

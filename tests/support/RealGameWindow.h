@@ -2,6 +2,14 @@
 
 #include "Fakes.h"
 #include "core/WndMain.h"
+#include "platform/FrameClock.h"
+
+// A clock for the game window's pictures that stands still until the test moves it.
+class FakeFrameClock : public FrameClock {
+public:
+    double now = 1000;
+    double Milliseconds() const override { return now; }
+};
 
 // A test game whose game window is the real one, with its tick timer and the link's sockets; every
 // other part is the test game's fake. Its `game` hides the test game's own, so the rules run

@@ -339,9 +339,9 @@ private slots:
         QVERIFY2(count(frame, corner, qRgb(0x6c, 0xd0, 0xff)) > 30, "the Kestrel's lives in blue");
 
         KillPlayer(t.game, 0);
-        SendToGameWindow(t.window, "x"); // a key: the window looks at what changed
+        SendToGameWindow(t.window, "x"); // a key: the next picture shows what changed
+        QTRY_VERIFY(!t.window.GameOverArea().isEmpty());
         const QRect message = t.window.GameOverArea();
-        QVERIFY(!message.isEmpty());
         QVERIFY(qAbs(message.center().x() - 960) <= 1 && qAbs(message.center().y() - 540) <= 2);
         t.window.render(&frame);
         QVERIFY2(count(frame, message, qRgb(0xff, 0xc8, 0x4a)) > 1000, "GAME OVER in gold");

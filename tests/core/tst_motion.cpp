@@ -1,0 +1,337 @@
+// The pictures between two ticks: what a tick moved slides from where the tick found it to where it
+// left it; what the tick loaded, showed or placed, and whatever changed after it, is drawn where it
+// is. The game window takes those pictures at the display's beat while something is on its way,
+// and none when nothing moves.
+
+#include "Fakes.h"
+#include "PlacedEnemy.h"
+#include "RealGameWindow.h"
+#include "core/Combat.h"
+#include "core/Input.h"
+#include "core/Tick.h"
+#include "level/Interlude.h"
+#include "platform/SceneMotion.h"
+
+#include <QtTest>
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+size_t PoolIndex(const Scene& scene, const SpritePool& pool) {
+    const std::vector<SpritePool*>& pools = scene.Pools();
+    return static_cast<size_t>(std::find(pools.begin(), pools.end(), &pool) - pools.begin());
+}
+
+// A game under way whose ticks a motion sees, as the game window's do. Every draw is 0.5: spawns in
+// the middle of the screen, no radio, a hit ship dies.
+struct Watched : TestGame {
+    SceneMotion motion;
+
+    explicit Watched(const std::vector<std::vector<ScriptInstr>>& levels = {{}}) {
+        WriteGameFile(GameFileBytes(levels));
+        Begin(0.5);
+        random.otherwise = 0.5;
+    }
+    void Tick() {
+        motion.BeforeTick(world.sprites.scene);
+        GameTick(game);
+        motion.AfterTick(world.sprites.scene);
+    }
+    // The sprite as the picture `progress` of the way from the last tick's start to its end draws
+    // it.
+    Sprite DrawnAt(double progress, SpritePool& pool, int index) {
+        motion.SetProgress(progress);
+        return motion.Drawn(PoolIndex(world.sprites.scene, pool), index, pool(index));
+    }
+};
+
+// Counts the paints of a window.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget& window) { window.installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// The picture the window shows now has the ship of the top row centred on pixel column x: its
+// box, 60 x 66 pixels at Top 200 twips, is well lit.
+bool ShipDrawnAt(WndMain& window, int x) {
+    const QRect box(x - 30, 13, 60, 66);
+    QImage picture(box.size(), QImage::Format_ARGB32);
+    window.render(&picture, QPoint(), QRegion(box));
+    int lit = 0;
+    for (int py = 0; py < picture.height(); ++py)
+        for (int px = 0; px < picture.width(); ++px)
+            lit += qGray(picture.pixel(px, py)) > 100;
+    return lit > 200;
+}
+
+// A game with the real game window and its tick, its pictures timed by the test's clock.
+struct Shown : WithRealGameWindow {
+    FakeFrameClock clock;
+    explicit Shown(const std::vector<std::vector<ScriptInstr>>& levels = {{}}) {
+        window.UseClock(clock);
+        WriteGameFile(GameFileBytes(levels));
+        random.otherwise = 0.5;
+        StartGame(game);
+    }
+};
+
+// One sprite a test follows through a tick, along the axis it moves on.
+struct Followed {
+    const char* what;
+    SpritePool* pool;
+    int index;
+    float Sprite::*axis;
+};
+
+} // namespace
+
+class MotionTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Every kind of move the tick makes, each seen at the tick's start, a quarter, halfway and its
+    // end.
+    void movesAreDrawnAsFarAsTheTimeSinceTheTick() {
+        Watched w;
+        World& world = w.world;
+        GameSprites& sprites = world.sprites;
+        FireShot(w.game, ShipOfPlayer0);      // laser slot 1, falling
+        SpawnEnemyLaser(world, 20000, 12000); // slot 2, rising
+        PlaceEnemy(world, PlacedEnemy().Slot(3).Left(10000).Top(9000).Speed(100));
+        world.Players(0).swaying = true; // swings right of where it stands
+        world.main.SwayBaseX(0) = 360;
+        world.Players(0).swayPhase = 1;
+        PlayerRec& second = world.Players(1); // dead, sliding back in
+        second.inGame = true;
+        second.lives = 3;
+        second.respawnTicks = 5;
+        sprites.Unit(1).Top = 5 * 40 + RespawnStartTop;
+        sprites.Unit(1).Visible = true;
+        const Followed moves[] = {
+            {"player laser", &sprites.img_plLaser, 1, &Sprite::Top},
+            {"enemy laser", &sprites.img_enLaser, 2, &Sprite::Top},
+            {"rising enemy", &sprites.picEnemy1, 3, &Sprite::Top},
+            {"swaying ship", &sprites.Unit, 0, &Sprite::Left},
+            {"ship sliding back in", &sprites.Unit, 1, &Sprite::Top},
+        };
+        std::vector<float> before;
+        for (const Followed& f : moves)
+            before.push_back((*f.pool)(f.index).*f.axis);
+        w.Tick();
+        for (size_t m = 0; m < std::size(moves); ++m) {
+            const Followed& f = moves[m];
+            const Sprite& now = (*f.pool)(f.index);
+            const float after = now.*f.axis;
+            QVERIFY2(after != before[m], f.what);
+            QCOMPARE(w.DrawnAt(0, *f.pool, f.index).*f.axis, before[m]);
+            QCOMPARE(w.DrawnAt(0.5, *f.pool, f.index).*f.axis, (before[m] + after) / 2);
+            QVERIFY2(qAbs(w.DrawnAt(0.25, *f.pool, f.index).*f.axis -
+                          (before[m] + (after - before[m]) / 4)) < 0.01f,
+                     f.what);
+            QCOMPARE(w.DrawnAt(1, *f.pool, f.index).*f.axis, after);
+            // Past the tick's end, and on a clock gone wrong, it stays where the tick left it.
+            QCOMPARE(w.DrawnAt(7, *f.pool, f.index).*f.axis, after);
+            QCOMPARE(w.DrawnAt(-1, *f.pool, f.index).*f.axis, before[m]);
+            // Only the axis it moved on changes.
+            const float Sprite::*other = f.axis == &Sprite::Top ? &Sprite::Left : &Sprite::Top;
+            QCOMPARE(w.DrawnAt(0.5, *f.pool, f.index).*other, now.*other);
+        }
+        QVERIFY(w.motion.Moving()); // at 7: stays; back to halfway for the next check
+        w.motion.SetProgress(1);
+        QVERIFY(!w.motion.Moving());
+    }
+
+    // A ship that dies in the tick is above the top edge at once, its explosion where it died; an
+    // enemy that comes into view, a laser an enemy fires and an enemy's explosion all show where
+    // the rules put them; a laser that hits is gone.
+    void whatTheTickPlacesIsDrawnWhereItIs() {
+        Watched w;
+        World& world = w.world;
+        GameSprites& sprites = world.sprites;
+        world.EnemiesFire = true;
+        SpawnEnemyLaser(world, 700, 800); // laser slot 1, over the ship: it dies
+        // Slot 3 comes into view at the bottom edge; slot 4 has one hit point and a player laser
+        // under it; slot 5 hangs above the ship and fires.
+        EnemyRec& rising = PlaceEnemy(world, PlacedEnemy().Slot(3).Left(10000).Speed(100));
+        rising.alive = rising.shown = false;
+        sprites.picEnemy1(3).Visible = false;
+        sprites.picEnemy1(3).Top = w.screen.height;
+        PlaceEnemy(world, PlacedEnemy().Slot(4).Left(5000).Top(3000));
+        SpawnPlayerLaser(world, 5100, 2800); // slot 2
+        PlaceEnemy(world, PlacedEnemy().Slot(5).Left(400).Top(8000));
+        const float shipTop = sprites.Unit(0).Top;
+
+        w.Tick();
+        QVERIFY(!world.Players(0).alive);
+        QCOMPARE(sprites.Unit(0).Top, RespawnStartTop);
+        QVERIFY(shipTop != RespawnStartTop);
+        QVERIFY(world.Enemies(3).shown && world.Enemies(4).exploded);
+        QVERIFY(!sprites.img_plLaser(2).Visible);
+        const int fired = world.main.LaserSlot;
+        QCOMPARE(fired, 3);
+        const Followed placed[] = {
+            {"dead ship", &sprites.Unit, 0, &Sprite::Top},
+            {"its explosion", &sprites.img_plExpl, 0, &Sprite::Top},
+            {"enemy in view", &sprites.picEnemy1, 3, &Sprite::Top},
+            {"enemy's explosion", &sprites.img_enExpl, 4, &Sprite::Top},
+            {"enemy's new laser", &sprites.img_enLaser, fired, &Sprite::Top},
+        };
+        for (const Followed& f : placed)
+            for (const double progress : {0.0, 0.5}) {
+                const Sprite drawn = w.DrawnAt(progress, *f.pool, f.index);
+                const Sprite& now = (*f.pool)(f.index);
+                QVERIFY2(drawn.Left == now.Left && drawn.Top == now.Top, f.what);
+            }
+    }
+
+    // The player's steering, a new shot and a new level start all show in the next picture where
+    // the rules put them, halfway through a tick or not.
+    void whatChangesAfterTheTickIsDrawnAtOnce() {
+        Watched w({{KillAdvance(1)}, {}});
+        World& world = w.world;
+        GameSprites& sprites = world.sprites;
+        world.Players(0).swaying = true;
+        world.main.SwayBaseX(0) = 360;
+        world.Players(0).swayPhase = 1;
+        FireShot(w.game, ShipOfPlayer0); // laser slot 1, on its way down
+        w.Tick();
+        QVERIFY(w.DrawnAt(0.5, sprites.Unit, 0).Left != sprites.Unit(0).Left); // swinging
+
+        MouseMove(w.game, 9000);
+        for (const double progress : {0.0, 0.5, 1.0})
+            QCOMPARE(w.DrawnAt(progress, sprites.Unit, 0).Left,
+                     9000 - world.main.HalfUnitWidth); // centred on the pointer
+        KeyDown(w.game, KeyRight);
+        QCOMPARE(w.DrawnAt(0.5, sprites.Unit, 0).Left, 9000 - world.main.HalfUnitWidth + ShipStep);
+        MouseDown(w.game); // slot 2
+        QCOMPARE(w.DrawnAt(0.5, sprites.img_plLaser, 2).Top, sprites.img_plLaser(2).Top);
+        QVERIFY(w.DrawnAt(0.5, sprites.img_plLaser, 1).Top != sprites.img_plLaser(1).Top);
+
+        // The tick's laser kills the one enemy level 1 needs: the level ends inside the tick,
+        // and the next starts between ticks. Its first enemies take the slots of the last
+        // level's: each shows where it comes into view, never sliding from the old one's place.
+        world.Players(0).swaying = false;
+        PlaceEnemy(world, PlacedEnemy().Slot(1).Left(5000).Top(9000).Speed(100));
+        PlaceEnemy(world, PlacedEnemy().Slot(3).Left(20000).Top(4000));
+        SpawnPlayerLaser(world, 20100, 3800);
+        w.Tick();
+        QVERIFY(w.wndNextLevel.visible);
+        ResumeAfterInterlude(w.game);
+        for (SpritePool* pool : sprites.scene.Pools())
+            for (const int i : pool->LoadedIndices()) {
+                const Sprite drawn = w.DrawnAt(0.5, *pool, i);
+                QVERIFY(drawn.Left == (*pool)(i).Left && drawn.Top == (*pool)(i).Top);
+            }
+        int ticks = 0;
+        while (!world.Enemies(1).shown && ++ticks < 60)
+            w.Tick();
+        QVERIFY2(world.Enemies(1).shown, "the new level's first enemy comes into view");
+        QCOMPARE(w.DrawnAt(0.5, sprites.picEnemy1, 1).Top, sprites.picEnemy1(1).Top);
+        w.Tick(); // and from there it rises as any other
+        QVERIFY(w.DrawnAt(0.5, sprites.picEnemy1, 1).Top > sprites.picEnemy1(1).Top);
+    }
+
+    // While a laser flies, pictures come between the ticks: more than one a tick. The clock is
+    // the real one; the laser's way counts the ticks.
+    void picturesComeBetweenTheTicks() {
+        WithRealGameWindow t;
+        t.random.otherwise = 0.5;
+        StartGame(t.game);
+        MouseDown(t.game);
+        const Sprite& laser = t.world.sprites.img_plLaser(1);
+        const float fired = laser.Top;
+        QTRY_VERIFY(laser.Top > fired); // the first tick has moved it
+        PaintCounter counter(t.window);
+        const float from = laser.Top;
+        QTest::qWait(400);
+        const float ticks = (laser.Top - from) / PlayerLaserSpeed;
+        QVERIFY2(ticks >= 2, qPrintable(QString("%1 ticks").arg(ticks)));
+        QVERIFY2(counter.paints >= 2 * ticks,
+                 qPrintable(QString("%1 pictures in %2 ticks").arg(counter.paints).arg(ticks)));
+    }
+
+    // The ship under the mouse shows at the mouse in the next picture, before the tick that
+    // would have moved it there had the drawing waited for the rules. A tick that comes first
+    // leaves the try undecided; one of several is always decided in time.
+    void theMouseShipIsDrawnAtTheMouseAtOnce() {
+        Shown t;
+        t.world.Players(0).alive = true;
+        FireShot(t.game, ShipOfPlayer0); // something on its way, as in play
+        bool decided = false;
+        for (int attempt = 0; attempt < 8 && !decided; ++attempt) {
+            const int x = 300 + 200 * attempt;
+            const int16_t tick = t.world.main.TickCount;
+            QTest::mouseMove(&t.window, QPoint(x, 300));
+            QCOMPARE(t.world.sprites.Unit(0).Left, x * 15 - t.world.main.HalfUnitWidth);
+            QElapsedTimer waited;
+            waited.start();
+            while (t.world.main.TickCount == tick && waited.elapsed() < 45) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+                decided = ShipDrawnAt(t.window, x) && t.world.main.TickCount == tick;
+                if (decided)
+                    break;
+            }
+            QTest::qWait(60); // a tick or two between attempts
+        }
+        QVERIFY2(decided, "the ship should be drawn at the mouse before the next tick");
+    }
+
+    // Paused, in the interlude and on the title: once the last tick's way is shown, no picture is
+    // due and none is painted. Idle, the game costs nothing.
+    void picturesStopWhenNothingMoves_data() {
+        QTest::addColumn<QString>("stop");
+        QTest::newRow("pause") << "pause";
+        QTest::newRow("interlude") << "interlude";
+        QTest::newRow("title") << "title";
+    }
+    void picturesStopWhenNothingMoves() {
+        QFETCH(QString, stop);
+        Shown t({{KillAdvance(1)}, {}});
+        t.world.Players(0).swaying = true; // the ship swings on every tick, to the last
+        MouseDown(t.game);                 // and a laser is on its way
+        const Sprite& laser = t.world.sprites.img_plLaser(1);
+        const float fired = laser.Top;
+        QTRY_VERIFY(laser.Top > fired);
+        QVERIFY(t.window.PictureDue()); // the clock stands at the tick's start: all is on its way
+        PaintCounter counter(t.window);
+        bool stopped = false;
+        const auto stopsPicturing = [&] {
+            t.clock.now += 100; // past the end of the last tick
+            QTRY_VERIFY(!t.window.PictureDue());
+            counter.paints = 0;
+            QTest::qWait(300);
+            QCOMPARE(counter.paints, 0);
+            QVERIFY(!t.window.PictureDue());
+            stopped = true;
+        };
+        if (stop == "pause") {
+            t.boxes.whileOpen = [&](const std::string& text) {
+                if (text == "PAUSE MODE")
+                    stopsPicturing();
+            };
+            QTest::keyClick(&t.window, Qt::Key_P);
+            QVERIFY(t.window.MainAutomation().Enabled()); // the box was dismissed: play goes on
+        } else if (stop == "interlude") {
+            PlaceEnemy(t.world, PlacedEnemy().Slot(3).Left(20000).Top(4000));
+            SpawnPlayerLaser(t.world, 20100, 3800);
+            QTRY_VERIFY(t.wndNextLevel.visible);
+            QVERIFY(!t.window.MainAutomation().Enabled());
+            stopsPicturing();
+        } else {
+            QTest::keyClick(&t.window, Qt::Key_Escape);
+            QVERIFY(!t.window.isVisible());
+            stopsPicturing();
+        }
+        QVERIFY(stopped);
+    }
+};
+
+QTEST_MAIN(MotionTest)
+#include "tst_motion.moc"
