@@ -1,6 +1,7 @@
 #include "core/GameFrameStatus.h"
 
-#include <QFontDatabase>
+#include "platform/GameLettering.h"
+
 #include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
@@ -9,8 +10,6 @@
 #include <vector>
 
 namespace {
-
-constexpr const char* LetteringFile = ":/fonts/Play-Bold.ttf";
 
 // The ships' own colours: the Kestrel's sky blue and the Sunhawk's gold.
 constexpr QRgb KestrelColour = qRgb(0x6c, 0xd0, 0xff);
@@ -191,14 +190,7 @@ template <class Draw> QImage Rendered(const QRect& area, qreal scale, Draw draw)
 
 } // namespace
 
-StatusOverlay::StatusOverlay() : fontId_(QFontDatabase::addApplicationFont(LetteringFile)) {
-    family_ = QFontDatabase::applicationFontFamilies(fontId_).value(0, QStringLiteral("Sans"));
-}
-
-StatusOverlay::~StatusOverlay() {
-    if (fontId_ >= 0)
-        QFontDatabase::removeApplicationFont(fontId_);
-}
+StatusOverlay::StatusOverlay() : family_(LetteringFamily()) {}
 
 void StatusOverlay::Forget() {
     shown_.reset();

@@ -23,7 +23,6 @@ class QPainter;
 class StatusOverlay {
 public:
     StatusOverlay();
-    ~StatusOverlay();
     StatusOverlay(const StatusOverlay&) = delete;
     StatusOverlay& operator=(const StatusOverlay&) = delete;
 
@@ -47,6 +46,5 @@ private:
     // Each drawing as painted, made at its first painting after a change.
     QImage cornerImage_;
     QImage messageImage_;
-    int fontId_;     // the game's lettering, registered for as long as the overlay lives
-    QString family_; // its family, or the system's stand-in when it could not be loaded
+    QString family_; // the game's lettering, or the system's stand-in when it could not be loaded
 };

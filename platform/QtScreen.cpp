@@ -1,5 +1,7 @@
 #include "QtScreen.h"
 
+#include "GameLettering.h"
+
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -19,7 +21,7 @@ QRect PixelRect(double left, double top, double width, double height) {
 }
 
 QFont LabelFont(double points, bool bold) {
-    QFont font("MS Sans Serif");
+    QFont font(LetteringFamily());
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;

@@ -19,7 +19,7 @@ double TwipsPerPixel();
 int Pixels(double twips);
 QRect PixelRect(double left, double top, double width, double height);
 
-// The game's label font, "MS Sans Serif" or whatever the system puts in its place.
+// The game's label font: its own lettering at a size in points, the same on every desktop.
 QFont LabelFont(double points, bool bold);
 
 // A label's caption as the game writes it, one character per byte: a carriage return, a line
