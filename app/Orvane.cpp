@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <cstdio>
 
-Orvane::Orvane() = default;
+Orvane::Orvane() {
+    boxes_.DrawInside(wndMain_); // during play the game window is the only window of ours
+}
 
 GameViews Orvane::Views() {
     GameViews views;

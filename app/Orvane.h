@@ -49,7 +49,7 @@ private:
     WndStartup wndStartup_{game_, guard_};
     WndAbout wndAbout_{game_, guard_, &wndStartup_};
     WndNetwork wndNetwork_{game_, guard_, &wndStartup_};
-    frmConnect frmConnect_{game_, guard_, &wndNetwork_};
+    frmConnect frmConnect_{game_, guard_, &wndStartup_};
 
     Game game_{world_,
                {&screen_, &boxes_, &random_, &audio_, &program_, &files_, &browser_},

@@ -28,8 +28,12 @@ void MeasureSprites(World& world) {
     world.main.HalfEnemyHeight = ToInt16(enemy.Height / 2.0);
 }
 
+// The host waits on a clean field: no enemy or shot of an earlier game stands frozen on it, and its
+// own ship waits at its place with the lives it will play with.
 void HostWaitsForGuest(Game& game) {
     World& world = game.world;
+    ClearLevel(world);
+    PlaceOwnNetworkShip(game);
     world.EnemyKinds = 3;
     world.EnemiesFire = true;
     BuildSpawnTable(world, game.random);

@@ -9,7 +9,6 @@
 #include "platform/QtScreen.h"
 #include "platform/QtWindows.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
@@ -109,6 +108,8 @@ void WndMain::SetWaitingLine(const std::string& line) {
 }
 
 void WndMain::Show() {
+    hadKeyboard_ = false;
+    AskFullScreen(*this); // a window manager may have dropped it when the window was last hidden
     frame_.Forget();
     motion_.Forget();    // nothing slides in from where the last showing left it
     RefreshStatusSoon(); // a game or a level is being set up: what it says is known once it is
@@ -266,13 +267,17 @@ void WndMain::mousePressEvent(QMouseEvent*) {
 // The player went to another program or minimised the game: play must not go on unseen.
 void WndMain::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        hadKeyboard_ = true;
     // Looked at once the desktop's events are through, once for all of them.
     if (event->type() == QEvent::ActivationChange || event->type() == QEvent::WindowStateChange)
         awayCheck_.start();
 }
 
+// The pause is drawn inside the game window, so it never takes the keyboard from the program the
+// player went to; it waits for them when they come back.
 void WndMain::PauseIfLeft() {
-    const bool away = isMinimized() || QApplication::activeWindow() == nullptr;
+    const bool away = isMinimized() || (hadKeyboard_ && !isActiveWindow());
     if (isVisible() && takesInput_ && away)
         guard_.Run([&] { PauseWhileAway(game_); });
 }

@@ -94,6 +94,9 @@ private:
     // A disabled game window stays on the screen and keeps the keyboard, which it hands to the
     // interlude, but plays no input. (A disabled widget would disable the interlude inside it.)
     bool takesInput_ = true;
+    // The player has had the keyboard in this showing: only a player who had the game can leave
+    // it. (A game just shown may wait a moment for the desktop to hand it the keyboard.)
+    bool hadKeyboard_ = false;
     QTimer awayCheck_;
     QLabel* waitingLine_; // whether the player left the game, looked at after the desktop's events
     PaintStats paintStats_;

@@ -118,17 +118,22 @@ void AcceptGuest(Game& game, int requestId) {
     game.MainAutomation.SetEnabled(true);
 }
 
+void PlaceOwnNetworkShip(Game& game) {
+    World& world = game.world;
+    const double width = game.screen.Width();
+    const double share = world.Mode.isHost ? 0.25 : 0.75;
+    world.Players(0).lives = PeerLives;
+    world.sprites.Unit(0).Left = static_cast<float>(std::floor(width * share));
+    ++world.sprites.Unit(0).placements;
+}
+
 void PlaceNetworkShips(Game& game) {
     World& world = game.world;
-    world.Players(0).lives = PeerLives;
+    PlaceOwnNetworkShip(game);
     world.Players(1).lives = PeerLives;
     const double width = game.screen.Width();
-    const float hostLeft = static_cast<float>(std::floor(width / 4));
-    const float guestLeft = static_cast<float>(std::floor(width * 3 / 4));
-    const bool host = world.Mode.isHost;
-    world.sprites.Unit(0).Left = host ? hostLeft : guestLeft;
-    world.sprites.Unit(1).Left = host ? guestLeft : hostLeft;
-    ++world.sprites.Unit(0).placements;
+    const double share = world.Mode.isHost ? 0.75 : 0.25;
+    world.sprites.Unit(1).Left = static_cast<float>(std::floor(width * share));
     ++world.sprites.Unit(1).placements;
     world.sprites.Unit(1).Visible = true;
     world.Players(1).inGame = true;

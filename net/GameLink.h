@@ -36,6 +36,9 @@ void CloseLink(Game& game);
 // further guest while the link is up is turned away; the first game goes on.
 void AcceptGuest(Game& game, int requestId);
 
+// This side's own ship at its start place with five lives, before any peer has joined.
+void PlaceOwnNetworkShip(Game& game);
+
 // Both ships of a network game with five lives each, mirrored: the host's on the left quarter and
 // the guest's on the right, on both screens; the peer's ship joins the game.
 void PlaceNetworkShips(Game& game);

@@ -11,6 +11,8 @@ WndNetError::WndNetError(QWidget* gameWindow)
     setFixedSize(Pixels(NoticeWidth), Pixels(NoticeHeight));
     setPalette(QPalette()); // the platform's default colours, over the black game
     setAutoFillBackground(true);
+    // It says something and asks nothing: the mouse ship steers on under it.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
     lblNetError_->setGeometry(PixelRect(240, 120, 2100, 350));
     lblNetError_->setFont(LabelFont(13.5, true));
     ShrinkToFit(*lblNetError_);

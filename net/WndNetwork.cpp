@@ -32,7 +32,13 @@ bool WndNetwork::Show() {
     ShowKeyboardFocus(*this); // showing clears it
     raise();
     activateWindow();
+    btnNetwork_Create->setFocus();
     return loading;
+}
+
+void WndNetwork::Close() {
+    hide();
+    loaded_ = false;
 }
 
 void WndNetwork::closeEvent(QCloseEvent* event) {

@@ -7,16 +7,17 @@
 #include <QDialog>
 #include <QPushButton>
 
-// "Network game": create a game as the host, or join one. Closing it unloads it; hiding keeps it.
-// It belongs to the title window, above which it stays and on which it opens centred; Esc closes
-// it as its close box does.
+// "Network game": create a game as the host, or join one. It closes once the player has chosen, as
+// it does by its close box or Esc, and each opening then loads it afresh with the keyboard on its
+// first button. It belongs to the title window, above which it stays and on which it opens
+// centred.
 class WndNetwork : public QDialog, public NetworkDialogView {
     Q_OBJECT
 public:
     WndNetwork(Game& game, HandlerGuard& guard, QWidget* owner = nullptr);
 
     bool Show() override;
-    void Hide() override { hide(); }
+    void Close() override;
 
     QPushButton* btnNetwork_Create;
     QPushButton* btnNetwork_Join;

@@ -43,5 +43,5 @@ void frmConnect::closeEvent(QCloseEvent* event) {
     txtIP->clear(); // a closed window is made anew when next shown
     guard_.Run([this] { ConnectDialogClosed(game_); });
     if (QWidget* owner = parentWidget(); owner && owner->isVisible())
-        owner->activateWindow(); // back to "Network game", even without a window manager
+        owner->activateWindow(); // back to the title, even without a window manager
 }

@@ -10,8 +10,9 @@
 #include <QPushButton>
 
 // "Remote server": the host's address, a host name or an IPv4 or IPv6 address. Hiding keeps the
-// typed address for the next game; closing the window forgets it. It belongs to "Network game",
-// above which it stays and on which it opens centred; closing it returns there.
+// typed address for the next game; closing the window forgets it. It belongs to the title window
+// ("Network game" has closed when it opens), above which it stays and on which it opens centred;
+// closing it returns there.
 class frmConnect : public QDialog, public ConnectDialogView {
     Q_OBJECT
 public:

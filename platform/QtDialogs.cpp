@@ -1,5 +1,7 @@
 #include "QtDialogs.h"
 
+#include "InWindowBox.h"
+
 #include <QApplication>
 #include <QGridLayout>
 #include <QMessageBox>
@@ -26,7 +28,8 @@ void FitTitle(QMessageBox& box) {
 }
 
 // A plain box: the game's boxes carry no information or question icon.
-QMessageBox::StandardButton Ask(const std::string& text, QMessageBox::StandardButtons buttons) {
+QMessageBox::StandardButton AskInDialog(const std::string& text,
+                                        QMessageBox::StandardButtons buttons) {
     QPointer<QWidget> owner = Owner();
     QMessageBox box(QMessageBox::NoIcon, ProgramCaption, QString::fromStdString(text), buttons,
                     owner);
@@ -39,10 +42,19 @@ QMessageBox::StandardButton Ask(const std::string& text, QMessageBox::StandardBu
 
 } // namespace
 
+bool QtMessageBoxes::Ask(const std::string& text, bool question) {
+    if (gameWindow_ && gameWindow_->isVisible()) {
+        InWindowBox box(*gameWindow_, ProgramCaption, QString::fromStdString(text), question);
+        return box.Exec();
+    }
+    const auto buttons = question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok;
+    return AskInDialog(text, buttons) != QMessageBox::No;
+}
+
 void QtMessageBoxes::Ok(const std::string& text) {
-    Ask(text, QMessageBox::Ok);
+    Ask(text, false);
 }
 
 bool QtMessageBoxes::YesNo(const std::string& text) {
-    return Ask(text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return Ask(text, true);
 }

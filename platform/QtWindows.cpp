@@ -67,7 +67,11 @@ void KeepOutOfTaskbar(QWidget& window) {
 void CentreOverOwner(QWidget& dialog) {
     if (const QWidget* owner = dialog.parentWidget()) {
         const QRect area = owner->window()->geometry();
-        dialog.move(area.center() - QPoint(dialog.width() / 2, dialog.height() / 2));
+        const QPoint topLeft = area.center() - QPoint(dialog.width() / 2, dialog.height() / 2);
+        // The dialog's own area, not its frame: the window manager is then asked to keep that
+        // area where it is and build its frame around it. A frame placed by its corner instead
+        // comes out a title bar's height too low where the manager adds the title bar after.
+        dialog.setGeometry(QRect(topLeft, dialog.size()));
     }
 }
 

@@ -18,9 +18,9 @@ void AskFullScreen(QWidget& window);
 // lets no client leave its taskbar, so there it does nothing.
 void KeepOutOfTaskbar(QWidget& window);
 
-// Places a dialog centred over the window it belongs to, before it is shown. Qt's own placement
-// guesses a frame where a bare X server has none; a window manager or compositor that places
-// dialogs by itself may still have the last word.
+// Places a dialog's own area centred over the window it belongs to, before it is shown, whatever
+// frame the desktop adds around it. Qt's own placement guesses a frame where a bare X server has
+// none; a window manager or compositor that places dialogs by itself may still have the last word.
 void CentreOverOwner(QWidget& dialog);
 
 // The button that has the keyboard shows its focus at once, not only after the first Tab: Enter

@@ -37,7 +37,7 @@ void ConnectDialogClosed(Game& game) {
 
 void CreateNetworkGame(Game& game) {
     SetMode(game.world, true);
-    game.wndNetwork.Hide();
+    game.wndNetwork.Close();
     try {
         StartGame(game); // the startup window stays behind the full-screen game window
     } catch (const AddressInUseError& taken) {
@@ -48,6 +48,7 @@ void CreateNetworkGame(Game& game) {
 }
 
 void JoinNetworkGame(Game& game) {
+    game.wndNetwork.Close();
     game.frmConnect.Show();
 }
 

@@ -15,7 +15,9 @@ void ConnectDialogClosed(Game& game);
 // "Create network game": this side hosts and waits for its guest. When another program holds the
 // link's port, the player is told so and is back at the startup window.
 void CreateNetworkGame(Game& game);
-// "Join existing network game": ask for the host's address.
+// "Join existing network game": ask for the host's address. Each choice closes the dialog: left
+// open behind the game, it would lie under the title window when the player comes back, with the
+// keys still on the button they last pressed.
 void JoinNetworkGame(Game& game);
 // "Connect": this side joins the host at the typed address.
 void ConnectToHost(Game& game);

@@ -7,8 +7,15 @@
 
 #include <QCloseEvent>
 #include <QPainter>
+#include <QTimer>
 
 namespace {
+
+// A title bar and the desktop's close, which acts as OK: no minimise or maximise box. (Qt adds the
+// control menu that goes with a close.) Some window managers (KWin, IceWM) refuse Alt+F4 to a
+// window that offers no close, and the player would be left with a box they cannot leave.
+constexpr Qt::WindowFlags AboutFrame =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
 // Every label of the box and its button.
 QFont AboutFont() {
@@ -18,10 +25,10 @@ QFont AboutFont() {
 } // namespace
 
 WndAbout::WndAbout(Game& game, HandlerGuard& guard, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      lA0(Label(".:: Orvane ::.", 1320, 120, 1815, 255)), lABuild(Label("", 3240, 120, 1335, 255)),
-      lA1(Label("", 1320, 480, 1575, 2295)), lA2(Label("", 3240, 480, 1935, 2295)),
-      btnOK(new QPushButton("OK", this)), game_(game), guard_(guard), aboutTmr_(guard, [this] {
+    : QDialog(owner, AboutFrame), lA0(Label(".:: Orvane ::.", 1320, 120, 1815, 255)),
+      lABuild(Label("", 3240, 120, 1335, 255)), lA1(Label("", 1320, 480, 1575, 2295)),
+      lA2(Label("", 3240, 480, 1935, 2295)), btnOK(new QPushButton("OK", this)), game_(game),
+      guard_(guard), aboutTmr_(guard, [this] {
           AboutStep(film_, aboutTmr_);
           update();
       }) {
@@ -78,6 +85,17 @@ void WndAbout::reject() {
 void WndAbout::closeEvent(QCloseEvent* event) {
     event->ignore();
     btnOK->click();
+}
+
+// A desktop that minimises it anyway (from a frame button or a key of its own) would leave the
+// title window waiting on a box with no taskbar entry: it comes straight back.
+void WndAbout::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible())
+                showNormal();
+        });
 }
 
 void WndAbout::paintEvent(QPaintEvent*) {

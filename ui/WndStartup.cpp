@@ -76,6 +76,7 @@ void WndStartup::SetNewsText(const std::string& text) {
 }
 
 void WndStartup::Show() {
+    AskFullScreen(*this); // a window manager may have dropped it when the window was last hidden
     show();
     raise();
     activateWindow(); // the menu answers the keyboard at once, even without a window manager

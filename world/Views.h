@@ -49,7 +49,8 @@ public:
     // True when this showing loaded the window: its first in a run, or the first after the player
     // closed it.
     virtual bool Show() = 0;
-    virtual void Hide() = 0;
+    // Goes once the player has chosen, as when they close it: its next showing loads it afresh.
+    virtual void Close() = 0;
 };
 
 // The host's address, typed by a joining player.

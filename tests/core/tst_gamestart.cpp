@@ -1,4 +1,5 @@
 #include "Fakes.h"
+#include "PlacedEnemy.h"
 #include "core/Combat.h"
 #include "core/Enemy.h"
 #include "core/GameStart.h"
@@ -219,6 +220,25 @@ private slots:
         QCOMPARE(t.sckServ.State(), SocketState::Listening);
         QCOMPARE(t.sckNet.State(), SocketState::Closed);
         QVERIFY(!t.world.sprites.Unit(1).Visible); // the guest's ship appears when it joins
+    }
+
+    // A host that played alone before waits on a clean field: nothing of the last game stands
+    // frozen under the waiting line, and its own ship waits at its place with the lives it will
+    // play with.
+    void hostWaitsOnACleanField() {
+        TestGame t;
+        t.Begin(0.5); // a single-player game first
+        PlaceEnemy(t.world, PlacedEnemy().Slot(4).Kind(1).Top(9000));
+        FireShot(t.game, ShipOfPlayer0);
+        t.world.Players(0).lives = 0;
+        SetMode(t.world, false, true, true);
+        t.random.otherwise = 0.5;
+        StartGame(t.game);
+        QVERIFY(!t.world.sprites.picEnemy2.IsLoaded(4));
+        QVERIFY(!t.world.Lasers(1).active && !t.world.sprites.img_plLaser.IsLoaded(1));
+        QCOMPARE(t.world.Players(0).lives, int16_t(5));
+        QCOMPARE(t.world.sprites.Unit(0).Left, 7200.f); // the host's left quarter
+        QVERIFY(!t.world.sprites.Unit(1).Visible);
     }
 
     void failingLinkEndsTheStart() {

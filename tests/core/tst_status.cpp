@@ -86,7 +86,7 @@ private slots:
             << "single" << Level{lives3} << 0 << "sturdyox" << QStringList{"0 ×100", "1 ×100"}
             << "KILLS 0";
         QTest::newRow("host waiting: the peer's ship is not in play yet")
-            << "host waiting" << Level{lives3} << 0 << "" << QStringList{"0 ×0"} << "KILLS 0";
+            << "host waiting" << Level{lives3} << 0 << "" << QStringList{"0 ×5"} << "KILLS 0";
         QTest::newRow("host with its guest, no level loaded in this run")
             << "host" << Level{lives3, KillAdvance(12)} << 0 << "" << QStringList{"0 ×5", "1 ×5"}
             << "KILLS 0";

@@ -45,8 +45,8 @@ struct RealDialogs : TestGame {
     }
 
     QWidget title;
-    WndNetwork network{game, guard, &title};     // keeps the game built below
-    ::frmConnect connect{game, guard, &network}; // the type, not the test game's fake
+    WndNetwork network{game, guard, &title};   // keeps the game built below
+    ::frmConnect connect{game, guard, &title}; // the type, not the test game's fake
     Game game{world, ports, DialogViews()};
 };
 
@@ -63,8 +63,8 @@ private slots:
         QVERIFY(m.wndStartup.enabled); // the dialog's load enabled it again
     }
 
-    // Reopened while it still exists, the dialog does not load: the startup window waits
-    // disabled until the dialog goes, however it goes.
+    // The choice closes the dialog, so reopening it loads it afresh and the startup window is
+    // usable again at once; it is so after the dialogs go, however they go.
     void startupWindowIsUsableAgainHoweverTheDialogsGo_data() {
         QTest::addColumn<int>("how");
         QTest::newRow("the choice closed") << 0;
@@ -76,8 +76,11 @@ private slots:
         AtTheMenu m;
         OpenNetworkDialog(m.game);
         JoinNetworkGame(m.game);
+        QVERIFY(!m.wndNetwork.visible && !m.wndNetwork.loaded);
+        m.wndStartup.enabled = false;
         OpenNetworkDialog(m.game);
-        QVERIFY(!m.wndStartup.enabled);
+        QVERIFY(m.wndStartup.enabled);
+        m.wndStartup.enabled = false;
         if (how == 0) {
             m.wndNetwork.Close();
             NetworkDialogClosed(m.game);
@@ -106,13 +109,12 @@ private slots:
         m.world.Mode.twoPlayersOneComputer = true; // left over from an earlier game
         OpenNetworkDialog(m.game);
         JoinNetworkGame(m.game);
-        QVERIFY(m.frmConnect.visible && m.wndNetwork.visible);
+        QVERIFY(m.frmConnect.visible && !m.wndNetwork.visible);
         m.frmConnect.typed = "fe80::1";
         ConnectToHost(m.game);
         QVERIFY(m.world.Mode.networkGame && !m.world.Mode.isHost);
         QVERIFY(!m.world.Mode.twoPlayersOneComputer);
-        QVERIFY(!m.wndStartup.visible && !m.frmConnect.visible);
-        QVERIFY(m.wndNetwork.visible);
+        QVERIFY(!m.wndStartup.visible && !m.frmConnect.visible && !m.wndNetwork.visible);
         QCOMPARE(m.sckNet.calls.back(), std::string("Connect fe80::1:1200"));
     }
 
@@ -161,8 +163,9 @@ private slots:
         TestGame t;
         WndNetwork network(t.game, t.guard);
         QVERIFY(network.Show());
-        network.Hide();
-        QVERIFY(!network.Show());     // hidden, not unloaded
+        QVERIFY(!network.Show()); // still up
+        network.Close();          // a choice was made
+        QVERIFY(network.Show());
         t.wndStartup.enabled = false; // as the menu item left it
         network.close();
         QVERIFY(t.wndStartup.enabled);
@@ -196,8 +199,8 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), network.btnNetwork_Join);
         QTest::keyClick(network.btnNetwork_Join, Qt::Key_Enter, Qt::KeypadModifier);
-        QVERIFY(connect.isVisible());
-        QVERIFY(CentredOn(connect, network));
+        QVERIFY(connect.isVisible() && !network.isVisible());
+        QVERIFY(CentredOn(connect, title));
         QTest::keyClicks(connect.txtIP, "192.0.2.5");
         connect.Hide();
         connect.Show();
@@ -205,7 +208,11 @@ private slots:
         t.wndStartup.enabled = false;
         QTest::keyClick(connect.txtIP, Qt::Key_Escape); // as its close box
         QVERIFY(!connect.isVisible() && t.wndStartup.enabled);
-        QTRY_VERIFY(network.isActiveWindow()); // back to "Network game"
+        QTRY_VERIFY(title.isActiveWindow()); // back to the title
+        // Opened again, it is as at its first opening: the keys on its first button.
+        network.Show();
+        QVERIFY(QTest::qWaitForWindowActive(&network));
+        QTRY_COMPARE(QApplication::focusWidget(), network.btnNetwork_Create);
         t.wndStartup.enabled = false;
         QTest::keyClick(&network, Qt::Key_Escape);
         QVERIFY(!network.isVisible() && t.wndStartup.enabled);
@@ -240,7 +247,7 @@ private slots:
         // An access key presses its button as a click would, drawn pressed for a moment first.
         QTRY_COMPARE(t.sckServ.State(), hosting ? SocketState::Listening : SocketState::Closed);
         QTRY_COMPARE(connect.isVisible(), joining);
-        QCOMPARE(network.isVisible(), !hosting);
+        QCOMPARE(network.isVisible(), !hosting && !joining); // a choice closes it
         if (joining) {
             QVERIFY(QTest::qWaitForWindowActive(&connect));
             QTest::keyClicks(QApplication::focusWidget(), "localhost"); // the box has the focus
@@ -262,6 +269,7 @@ private slots:
         QTest::keyClick(connect.txtIP, Qt::Key_Return);
         QVERIFY(!connect.isVisible());
         QCOMPARE(t.sckNet.State(), SocketState::Connecting);
+        network.Show();
         network.btnNetwork_Create->click();
         QVERIFY(!network.isVisible());
         QCOMPARE(t.sckServ.State(), SocketState::Listening);

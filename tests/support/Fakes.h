@@ -345,8 +345,7 @@ public:
         visible = true;
         return !std::exchange(loaded, true);
     }
-    void Hide() override { visible = false; }
-    void Close() { visible = loaded = false; }
+    void Close() override { visible = loaded = false; }
 };
 
 class FakeConnectDialog : public ConnectDialogView {

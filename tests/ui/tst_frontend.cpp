@@ -176,7 +176,9 @@ private slots:
                                             "Lena Hartmann"));
         QCOMPARE(about.lA2->text(), QString("Graphics\n--\nSofia Marquez"));
         VERIFY_LAID_OUT(about); // every name whole, nothing covered
-        QVERIFY(!(about.windowFlags() & Qt::WindowCloseButtonHint));
+        // The desktop's close (acting as OK) and nothing more: it cannot be minimised and lost.
+        QVERIFY(about.windowFlags() & Qt::WindowCloseButtonHint);
+        QVERIFY(!(about.windowFlags() & Qt::WindowMinMaxButtonsHint));
         QCOMPARE(about.aboutTmr().Interval(), 50);
 
         about.btnOK->click(); // during the film

@@ -5,6 +5,7 @@
 #include "level/Interlude.h"
 #include "level/WndNextLevel.h"
 #include "net/GameLink.h"
+#include "platform/InWindowBox.h"
 #include "platform/QtDialogs.h"
 #include "platform/QtTimer.h"
 #include "ui/MakerSite.h"
@@ -80,6 +81,46 @@ struct WithGameWindow : TestGame {
     WndNextLevel interlude{game, guard, &window};
     Game game{world, ports, RealViews()};
 };
+
+// A stand-in for the full-screen game window: it holds the keyboard and counts the pointer's moves
+// and clicks that reach it.
+class GameWindowStandIn : public QWidget {
+public:
+    GameWindowStandIn() {
+        setMouseTracking(true);
+        setFocusPolicy(Qt::StrongFocus);
+        setGeometry(0, 0, 1920, 1080);
+    }
+    int moves = 0, clicks = 0;
+
+protected:
+    void mouseMoveEvent(QMouseEvent*) override { ++moves; }
+    void mousePressEvent(QMouseEvent*) override { ++clicks; }
+};
+
+// The box drawn inside `host` now, the newest when several are up.
+InWindowBox* BoxInside(QWidget& host) {
+    const QList<InWindowBox*> boxes = host.findChildren<InWindowBox*>();
+    for (auto it = boxes.rbegin(); it != boxes.rend(); ++it)
+        if ((*it)->isVisible())
+            return *it;
+    return nullptr;
+}
+
+QStringList WordsOf(const QWidget& box) {
+    QStringList words;
+    for (const QLabel* label : box.findChildren<QLabel*>())
+        words << label->text();
+    return words;
+}
+
+// Our windows on the screen, apart from the stand-in's.
+int OtherWindowsShown(const QWidget& host) {
+    int shown = 0;
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        shown += window != &host && window->isVisible();
+    return shown;
+}
 
 } // namespace
 
@@ -464,6 +505,104 @@ private slots:
         QVERIFY(otherTicks >= 5); // they ticked during the nested loop too
         timer.SetEnabled(false);
         QVERIFY(!timer.Enabled());
+    }
+
+    // During play the boxes are drawn inside the game window, centred, with the program's caption:
+    // no window of ours but the game window. The player answers them by the keys the game window
+    // holds; the pointer's moves and clicks beside the buttons still reach the game.
+    void boxesDuringPlayAreDrawnInsideTheGameWindow_data() {
+        QTest::addColumn<bool>("question");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("OK by Enter") << false << QList<int>{Qt::Key_Return} << true;
+        QTest::newRow("OK by keypad Enter") << false << QList<int>{Qt::Key_Enter} << true;
+        QTest::newRow("OK by Space") << false << QList<int>{Qt::Key_Space} << true;
+        QTest::newRow("OK by Esc") << false << QList<int>{Qt::Key_Escape} << true;
+        QTest::newRow("a letter does nothing, then Enter")
+            << false << QList<int>{Qt::Key_X, Qt::Key_Return} << true;
+        QTest::newRow("Yes by Enter") << true << QList<int>{Qt::Key_Return} << true;
+        QTest::newRow("No by the arrow, then Enter")
+            << true << QList<int>{Qt::Key_Right, Qt::Key_Return} << false;
+        QTest::newRow("back to Yes by Tab and Shift+Tab")
+            << true << QList<int>{Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Space} << true;
+        QTest::newRow("No by Esc") << true << QList<int>{Qt::Key_Escape} << false;
+        QTest::newRow("No by its letter") << true << QList<int>{Qt::Key_N} << false;
+    }
+    void boxesDuringPlayAreDrawnInsideTheGameWindow() {
+        QFETCH(bool, question);
+        QFETCH(QList<int>, keys);
+        QFETCH(bool, answer);
+        GameWindowStandIn game;
+        game.show();
+        QVERIFY(QTest::qWaitForWindowActive(&game));
+        QtMessageBoxes boxes;
+        boxes.DrawInside(game);
+        QRect drawn;
+        QStringList words;
+        int otherWindows = -1;
+        QTimer::singleShot(20, [&] {
+            if (InWindowBox* box = BoxInside(game); box && !box->isWindow()) {
+                drawn = box->geometry();
+                words = WordsOf(*box);
+                otherWindows = OtherWindowsShown(game);
+                // Over the panel, beside its buttons.
+                QTest::mouseMove(&game, drawn.topLeft() + QPoint(4, 4));
+                QTest::mouseMove(&game, drawn.topLeft() + QPoint(9, 6));
+                QTest::mouseClick(&game, Qt::LeftButton, {}, drawn.topLeft() + QPoint(9, 6));
+            }
+            for (const int key : keys)
+                QTest::keyClick(&game, Qt::Key(key));
+        });
+        QTimer::singleShot(3000, &game, [&] { game.hide(); }); // should the keys miss it
+        const bool answered = question ? boxes.YesNo("Come on?") : (boxes.Ok("Come on?"), true);
+        QVERIFY(game.isVisible()); // the keys answered it
+        QCOMPARE(answered, answer);
+        QVERIFY(!BoxInside(game));
+        QVERIFY((drawn.center() - game.rect().center()).manhattanLength() <= 2);
+        QCOMPARE(words, (QStringList{"Arcade game", "Come on?"}));
+        QCOMPARE(otherWindows, 0);
+        QVERIFY(game.moves >= 1);
+        QCOMPARE(game.clicks, 1);
+    }
+
+    // A box that opens while another is up (a kill's instruction during "CHEATER!", say) takes the
+    // keys; the older one answers once the newer is gone. Hidden, the game window takes its boxes
+    // with it.
+    void theNewestBoxTakesTheKeysAndBoxesGoWithTheirWindow() {
+        GameWindowStandIn game;
+        game.show();
+        QVERIFY(QTest::qWaitForWindowActive(&game));
+        QtMessageBoxes boxes;
+        boxes.DrawInside(game);
+        QStringList order;
+        QTimer::singleShot(20, [&] {
+            QTimer::singleShot(20, [&] {
+                QCOMPARE(WordsOf(*BoxInside(game)).last(), QString("second"));
+                QTest::keyClick(&game, Qt::Key_Return);
+            });
+            boxes.Ok("second");
+            order << "second";
+            QCOMPARE(WordsOf(*BoxInside(game)).last(), QString("first"));
+            game.hide();
+        });
+        boxes.Ok("first");
+        order << "first";
+        QCOMPARE(order, (QStringList{"second", "first"}));
+        QVERIFY(!BoxInside(game));
+    }
+
+    // Leaving for another program pauses a game the player had; the pause is drawn inside the game
+    // window and does not bring it back.
+    void leavingTheGamePausesItInPlace() {
+        WithGameWindow t;
+        StartGame(t.game);
+        QVERIFY(QTest::qWaitForWindowActive(&t.window));
+        QVERIFY(t.boxes.shown.empty());
+        QWidget elsewhere;
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QTRY_COMPARE(t.boxes.shown, std::vector<std::string>{"PAUSE MODE"});
+        QVERIFY(elsewhere.isActiveWindow());
     }
 
     void boxesArePlainWithTheProgramsCaptionAndAnswer() {

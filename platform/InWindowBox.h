@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QEventLoop;
+class QLabel;
+class QPushButton;
+
+// A message box drawn inside one of our windows (the full-screen game window) instead of a window
+// of its own: a panel centred on its host, with the program's caption, the text and its buttons.
+// No desktop can then stack it under the game, list it in a taskbar, place it elsewhere, or hand
+// it the keyboard of another program.
+//
+// Like any modal box it blocks its caller until answered, while timers and the host's other events
+// go on. The host keeps the keyboard: while the box is up, the host's keys are the box's (Enter and
+// Space press the chosen button, Esc answers OK or No, the arrows and Tab choose between Yes and
+// No). The mouse reaches the host wherever the box has no button under it. The newest of several
+// boxes answers the keys.
+class InWindowBox : public QWidget {
+    Q_OBJECT
+public:
+    InWindowBox(QWidget& host, const QString& caption, const QString& text, bool question);
+    ~InWindowBox() override;
+
+    // Shows the box and returns once it is answered: true for OK or Yes. Should the host be hidden
+    // meanwhile, the box goes with it and answers OK or No.
+    bool Exec();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPushButton* AddButton(const QString& text, bool answer);
+    void Choose(QPushButton* button);
+    void Answer(bool answer);
+    bool TakeKey(int key);
+    void CentreOnHost();
+
+    QWidget& host_;
+    QList<QPushButton*> buttons_;
+    QPushButton* chosen_ = nullptr;
+    QPointer<QEventLoop> loop_;
+    bool answer_ = false;
+};
