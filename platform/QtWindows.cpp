@@ -4,6 +4,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 #include <xcb/xcb.h>
 
 namespace {
@@ -15,6 +16,21 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
     const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     free(reply);
     return atom;
+}
+
+bool HasState(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
+              xcb_atom_t wanted) {
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(connection, 0, window, property, XCB_ATOM_ATOM, 0, 64);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
+    bool has = false;
+    if (reply && reply->format == 32) {
+        const auto* states = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        const int count = xcb_get_property_value_length(reply) / 4;
+        has = std::find(states, states + count, wanted) != states + count;
+    }
+    free(reply);
+    return has;
 }
 
 // Qt merges the states it sets on a window about to be mapped with the ones already there, and a
@@ -42,8 +58,10 @@ private:
         const xcb_atom_t skip = Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
         if (state == XCB_ATOM_NONE || skip == XCB_ATOM_NONE)
             return;
-        xcb_change_property(connection, XCB_PROP_MODE_APPEND,
-                            static_cast<xcb_window_t>(window_.winId()), state, XCB_ATOM_ATOM, 32, 1,
+        const auto window = static_cast<xcb_window_t>(window_.winId());
+        if (HasState(connection, window, state, skip))
+            return; // listed twice, a window manager may list it twice
+        xcb_change_property(connection, XCB_PROP_MODE_APPEND, window, state, XCB_ATOM_ATOM, 32, 1,
                             &skip);
         xcb_flush(connection);
     }
