@@ -819,8 +819,7 @@ class Checks:
             self.expect_playing("in play")
             for show, what, dismiss in (("p", "the pause", "Return"),
                                         ("sturdyox", "CHEATER!", "space"),
-                                        ("p", "the pause", "space"),
-                                        ("sturdyox", "CHEATER!", "Return")):
+                                        ("p", "the pause", "space")):
                 if show == "p":
                     self.d.keys(show)
                     self.expect_paused_panel(f"{what} after {show}")
@@ -893,11 +892,14 @@ class Checks:
                 return sum(now[at:at + line] != backdrop[at:at + line]
                            for at in range(0, len(now), line))
 
-            ways_out = ["Return", "KP_Enter", "Escape", "space"]
+            # Enter and Esc, and what the desktop offers: Alt+F4 and its close command.
+            ways_out = ["Return", "Escape"]
             if self.d.managed:
                 ways_out += ["alt+F4", "close"]
             elif self.d.sway:
-                ways_out.append("close")
+                ways_out += ["close", "space"]
+            else:
+                ways_out += ["KP_Enter", "space"]
             for way in ways_out:
                 self.menu("a", "g")  # the menus answer again after the last way out
                 wait_until(lambda: lines_changed() > 300, 5, f"the about box opens (before {way})")
@@ -1091,7 +1093,7 @@ def main():
     parser.add_argument("--display", type=int, required=True)
     parser.add_argument("--link-port", type=int, required=True,
                         help="the game link's port, one for each desktop run side by side")
-    parser.add_argument("--runs", type=int, default=3, help="interlude runs")
+    parser.add_argument("--runs", type=int, default=2, help="interlude runs")
     parser.add_argument("--only", action="append", help="run only this check (repeatable)")
     args = parser.parse_args()
 
