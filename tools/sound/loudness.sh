@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Measures how loud the voice clips are, so that no line of the game stands out from another.
+# Measures how loud the voice clips and the battle's sound effects are, so that no line of the
+# game stands out from another and the effects sit one fixed step under the voices.
 #
 # Loudness is the integrated loudness of EBU R 128 (ITU-R BS.1770) in LUFS, as ffmpeg's ebur128
 # filter gives it: the sound weighted as the ear hears it (K-weighting), taken over 400 ms
@@ -9,10 +10,12 @@
 # "Die!" then measures at all, and a short clip's first and last words weigh as much as its middle.
 # The peak is the highest sample, in dBFS.
 #
-# Usage: tools/sound/loudness.sh [--spread DB] [FILE...]
-#   Prints one line a clip (file, loudness in LUFS, peak in dBFS), every clip under assets/sound
-#   when no file is named, then the spread between the loudest and the quietest. With --spread,
-#   fails when that spread is more than DB.
+# Usage: tools/sound/loudness.sh [--spread DB] [FILE|FOLDER...]
+#   Prints one line a clip (file, loudness in LUFS, peak in dBFS), then the spread between the
+#   loudest and the quietest. With --spread, fails when that spread is more than DB. A folder
+#   named stands for every clip under it; when nothing is named, every voice clip is measured:
+#   each clip under assets/sound but the sound effects under assets/sound/effects, which are
+#   made quieter on purpose and are measured by naming their folder.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -35,10 +38,31 @@ if [[ ${1-} == --spread ]]; then
     shift 2
 fi
 
-files=("$@")
+# Every clip under a folder, by its full name, in a fixed order; skipping one subfolder if named.
+clips_under() { # folder [subfolder-to-skip]
+    local folder
+    folder=$(cd "$1" && pwd)
+    if [[ -n ${2-} ]]; then
+        find "$folder" -path "$folder/$2" -prune -o -name '*.wav' -print
+    else
+        find "$folder" -name '*.wav'
+    fi | LC_ALL=C sort
+}
+
+files=()
+if (($# == 0)); then
+    mapfile -t files < <(clips_under "$root/assets/sound" effects)
+fi
+for named in "$@"; do
+    if [[ -d $named ]]; then
+        mapfile -t -O "${#files[@]}" files < <(clips_under "$named")
+    else
+        files+=("$named")
+    fi
+done
 if ((${#files[@]} == 0)); then
-    mapfile -t files < <(cd "$root" && find assets/sound -name '*.wav' | LC_ALL=C sort)
-    files=("${files[@]/#/$root/}")
+    echo "loudness: no clips to measure" >&2
+    exit 2
 fi
 
 measure() { # file: prints its loudness and its peak
