@@ -3,6 +3,7 @@
 #include "level/Scripts.h"
 #include "net/GameLink.h"
 #include "ports/Checked16.h"
+#include "sound/SoundEffects.h"
 #include "sound/SoundTable.h"
 #include "world/EnemyKinds.h"
 #include "world/GameOdds.h"
@@ -64,10 +65,12 @@ void FireShot(Game& game, Shooter who, int enemySlot) {
     const GameMode& mode = game.world.Mode;
     if (who == ShipOfPlayer0 || who == ShipOfPlayer1) {
         ShipFires(game, who);
+        PlayEffect(game, SoundEffect::PlayerShot);
         if (mode.networkGame && who == ShipOfPlayer0)
             TellPeer(game, PlayerLaserMessage(game.world.sprites.Unit(0).Left));
     } else if (who == EnemyShooter) {
         EnemyFires(game, enemySlot);
+        PlayEffect(game, SoundEffect::EnemyShot);
         if (mode.networkGame && mode.isHost)
             TellPeer(game, EnemyLaserMessage(enemySlot));
     }
@@ -108,6 +111,7 @@ void ApplyHitOutcome(Game& game, int k, int outcome) {
     if (outcome == SwayOutcome) {
         world.Players(k).swaying = true;
         world.main.SwayBaseX(k) = ToInt32(world.sprites.Unit(k).Left);
+        PlayEffect(game, SoundEffect::ShipHit);
     } else if (outcome == KillOutcome) {
         KillPlayer(game, k);
     }
@@ -133,6 +137,7 @@ void KillPlayer(Game& game, int k) {
     else
         ship.Visible = false;
     ++ship.placements; // above the top edge at once, never sliding up there
+    PlayEffect(game, SoundEffect::ShipDeath);
 
     const int cry = DrawInt(game.random, DeathCrySides);
     PlaySoundId(game, static_cast<int16_t>(DeathCry1 + cry), SoundRequest::NotForced);
@@ -161,4 +166,5 @@ void DestroyEnemy(Game& game, int i) {
     explosion.Top = sprite.Top - world.main.HalfEnemyHeight;
     explosion.Visible = true;
     ++explosion.placements;
+    PlayEffect(game, SoundEffect::EnemyExplosion);
 }

@@ -7,6 +7,7 @@
 #include "net/GameLink.h"
 #include "ports/Checked16.h"
 #include "sound/Conversation.h"
+#include "sound/SoundEffects.h"
 #include "world/Randomizer.h"
 
 #include <cmath>
@@ -62,6 +63,7 @@ void StartGame(Game& game) {
     ReadGameFile(game, "arcade.dat");
     InitEnemyHitPoints(world);
     InitConversations(game);
+    PreloadEffects(game);
     world.Level = 1;
     MeasureSprites(world);
     game.wndMain.CoverScreen();

@@ -2,6 +2,7 @@
 
 #include "level/LevelFlow.h"
 #include "ports/NumberText.h"
+#include "sound/SoundEffects.h"
 #include "world/KeyCodes.h"
 
 namespace {
@@ -23,6 +24,7 @@ void CreateInterlude(Game& game) {
     interlude.Move((game.screen.Width() - interlude.Width()) / 2,
                    (game.screen.Height() - interlude.Height()) / 2);
     interlude.Show();
+    PlayEffect(game, SoundEffect::LevelEnd);
     ClearLevel(world);
     if (world.Level == 2) {
         interlude.msgTimer().SetInterval(LongInterludeMs);

@@ -48,23 +48,64 @@ QAudioFormat ReadWave(const QByteArray& file, QByteArray& samples) {
     return {};
 }
 
-QtAudioPlayer::QtAudioPlayer() : silent_(QMediaDevices::audioOutputs().isEmpty()) {
+std::vector<int16_t> MixSamples(const QAudioFormat& format, const QByteArray& samples) {
+    const int channels = format.channelCount();
+    const int bytes = format.bytesPerSample();
+    if (channels < 1 || bytes < 1 || format.sampleRate() < 1)
+        return {};
+    const qsizetype frames = samples.size() / (channels * bytes);
+    const auto* data = reinterpret_cast<const unsigned char*>(samples.constData());
+    // One frame as a sample from -32768 to 32767, its channels averaged.
+    const auto frame = [&](qsizetype f) {
+        int sum = 0;
+        for (int c = 0; c < channels; ++c) {
+            const unsigned char* at = data + (f * channels + c) * bytes;
+            sum += bytes == 1 ? (at[0] - 128) * 256 : qFromLittleEndian<qint16>(at);
+        }
+        return sum / channels;
+    };
+    // To the mix's rate, each sample the nearest frame's: our own clips are at that rate already.
+    const double step = double(format.sampleRate()) / AudioMixer::Rate;
+    const auto count = static_cast<qsizetype>(double(frames) / step);
+    std::vector<int16_t> mixed(static_cast<size_t>(std::max<qsizetype>(count, 0)));
+    for (qsizetype i = 0; i < count; ++i)
+        mixed[static_cast<size_t>(i)] =
+            static_cast<int16_t>(frame(std::min(frames - 1, static_cast<qsizetype>(i * step))));
+    return mixed;
+}
+
+qint64 QtAudioPlayer::MixStream::readData(char* data, qint64 length) {
+    const qint64 samples = length / 2;
+    silentSamples = mixer_.Sounding() ? 0 : silentSamples + samples;
+    mixer_.Mix(reinterpret_cast<int16_t*>(data), static_cast<size_t>(samples));
+    return samples * 2;
+}
+
+QtAudioPlayer::QtAudioPlayer(int bufferMs)
+    : bufferMs_(bufferMs), silent_(QMediaDevices::audioOutputs().isEmpty()) {
     if (silent_)
         std::fputs("Orvane: no audio output found; the game plays on without sound.\n", stderr);
+    idleCheck_.setInterval(1000);
+    QObject::connect(&idleCheck_, &QTimer::timeout, [this] { StopWhenDone(); });
 }
 
 QtAudioPlayer::~QtAudioPlayer() {
-    Stop();
+    if (sink_)
+        sink_->stop();
 }
 
-const QtAudioPlayer::Clip& QtAudioPlayer::Loaded(const std::string& path) {
+AudioMixer::Samples QtAudioPlayer::Loaded(const std::string& path) {
     auto found = clips_.find(path);
     if (found != clips_.end())
         return found->second;
-    Clip clip;
+    QByteArray samples;
     QFile file(QString::fromStdString(path));
+    QAudioFormat format;
     if (file.open(QIODevice::ReadOnly))
-        clip.format = ReadWave(file.readAll(), clip.samples);
+        format = ReadWave(file.readAll(), samples);
+    // A file it cannot play stays silent.
+    auto clip = std::make_shared<const std::vector<int16_t>>(
+        format.isValid() ? MixSamples(format, samples) : std::vector<int16_t>());
     return clips_.emplace(path, std::move(clip)).first->second;
 }
 
@@ -73,22 +114,46 @@ void QtAudioPlayer::Preload(const std::string& path) {
         Loaded(path);
 }
 
-void QtAudioPlayer::Stop() {
-    if (playing_)
-        playing_->stop();
-    playing_.reset();
-    playingSamples_.close();
-}
-
 void QtAudioPlayer::Play(const std::string& path) {
     if (silent_)
         return;
-    Stop();
-    const Clip& clip = Loaded(path);
-    if (!clip.format.isValid())
-        return; // a file it cannot play stays silent
-    playingSamples_.setData(clip.samples);
-    playingSamples_.open(QIODevice::ReadOnly);
-    playing_ = std::make_unique<QAudioSink>(QMediaDevices::defaultAudioOutput(), clip.format);
-    playing_->start(&playingSamples_); // the sink pulls the samples as it plays; nothing waits
+    mixer_.PlayVoice(Loaded(path));
+    Run();
+}
+
+void QtAudioPlayer::PlayEffect(const std::string& path) {
+    if (silent_)
+        return;
+    mixer_.PlayEffect(Loaded(path));
+    Run();
+}
+
+// The stream starts with the first sound and then runs on, silent between sounds, so that what
+// follows joins it without a gap or a cut.
+void QtAudioPlayer::Run() {
+    if (sink_ || !mixer_.Sounding())
+        return;
+    QAudioFormat format;
+    format.setSampleRate(AudioMixer::Rate);
+    format.setChannelCount(1);
+    format.setSampleFormat(QAudioFormat::Int16);
+    sink_ = std::make_unique<QAudioSink>(QMediaDevices::defaultAudioOutput(), format);
+    if (bufferMs_ > 0)
+        sink_->setBufferSize(format.bytesForDuration(qint64(bufferMs_) * 1000));
+    stream_.silentSamples = 0;
+    stream_.open(QIODevice::ReadOnly);
+    sink_->start(&stream_); // the sink pulls the mix as it plays; nothing waits
+    idleCheck_.start();
+}
+
+// A stream silent for longer than any server holds its sound has been heard whole: it stops, and
+// costs nothing until the next sound.
+void QtAudioPlayer::StopWhenDone() {
+    constexpr qint64 QuietSamples = 4 * AudioMixer::Rate;
+    if (!sink_ || stream_.silentSamples < QuietSamples)
+        return;
+    sink_->stop();
+    sink_.reset();
+    stream_.close();
+    idleCheck_.stop();
 }

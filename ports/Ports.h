@@ -43,13 +43,16 @@ public:
     virtual void ReseedFromTime() = 0;
 };
 
-// Plays a wave file by path without blocking; a new clip stops the one still playing.
+// Plays wave files by path without blocking: voice clips one at a time, a new clip stopping the
+// one still playing, and the battle's effects beside them.
 class AudioPlayer {
 public:
     virtual ~AudioPlayer() = default;
     // Readies a clip ahead of its first request, so that playing it reads no file.
     virtual void Preload(const std::string& path) = 0;
     virtual void Play(const std::string& path) = 0;
+    // An effect sounds beside the voice clip and never stops it.
+    virtual void PlayEffect(const std::string& path) = 0;
 };
 
 // Opens an address in the user's default browser; a failure is not reported.

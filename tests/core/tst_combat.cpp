@@ -3,6 +3,8 @@
 #include "core/Combat.h"
 #include "core/Enemy.h"
 #include "core/GameStart.h"
+#include "level/Interlude.h"
+#include "sound/SoundEffects.h"
 #include "world/GameOdds.h"
 
 #include <QtTest>
@@ -147,6 +149,49 @@ private slots:
         QVERIFY(explosion.Visible);
         QVERIFY(explosion.z < a.world.sprites.Unit(1).z);
         QCOMPARE(a.world.Players(1).respawnTicks, int16_t(0));
+    }
+
+    // Each event of the battle sounds its effect, beside the voices: with the voices' gate held
+    // by a clip, the effect still sounds, and the gate is as it was.
+    void battleEventsSoundTheirEffects_data() {
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<QString>("effect");
+        QTest::newRow("a player's shot") << "shot"
+                                         << "shot_player";
+        QTest::newRow("an enemy's shot") << "enemy shot"
+                                         << "shot_enemy";
+        QTest::newRow("a hit that sways the ship") << "sway"
+                                                   << "hit_ship";
+        QTest::newRow("a ship's death") << "death"
+                                        << "death_ship";
+        QTest::newRow("an enemy destroyed") << "kill"
+                                            << "explosion_enemy";
+        QTest::newRow("a level's end") << "level end"
+                                       << "level_end";
+    }
+    void battleEventsSoundTheirEffects() {
+        QFETCH(QString, event);
+        QFETCH(QString, effect);
+        Armed a;
+        a.world.sound.SoundBusyMs = 700; // a clip is speaking
+        a.random.otherwise = 0.99;       // no remark, no cry that could sound anyway
+        PlaceEnemy(a.world, PlacedEnemy().Slot(3).Kind(0).Top(9000));
+        if (event == "shot")
+            FireShot(a.game, ShipOfPlayer0);
+        else if (event == "enemy shot")
+            FireShot(a.game, EnemyShooter, 3);
+        else if (event == "sway")
+            ApplyHitOutcome(a.game, 0, SwayOutcome);
+        else if (event == "death")
+            KillPlayer(a.game, 0);
+        else if (event == "kill")
+            DestroyEnemy(a.game, 3);
+        else
+            CreateInterlude(a.game);
+        QCOMPARE(a.audio.effects, std::vector<std::string>{"/orvane/sound/effects/" +
+                                                           effect.toStdString() + ".wav"});
+        QCOMPARE(int(a.world.sound.SoundBusyMs), 700);
+        QVERIFY(a.audio.played.empty());
     }
 };
 

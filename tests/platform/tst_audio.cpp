@@ -189,6 +189,50 @@ private slots:
         QVERIFY(Rms(during) > 0.03);
     }
 
+    // A clip asked for once the one before has had its length is heard after that one's last
+    // sample, however far ahead of the speaker the server holds the sound: here a second and a
+    // half, as a desktop's sound server may. Two seconds at 440 Hz, then half a second at 660 Hz:
+    // the first is heard whole, and the second after it.
+    void aClipThatFollowsAnotherIsHeardAfterItsTail() {
+        constexpr double FirstHz = 440, NextHz = 660, Heard = 0.1;
+        QTemporaryDir folder;
+        const std::string first = (folder.path() + "/first.wav").toStdString();
+        const std::string next = (folder.path() + "/next.wav").toStdString();
+        for (const auto& [path, tone] :
+             {std::pair{first, Tone(2, 0.4, FirstHz)}, std::pair{next, Tone(0.5, 0.4, NextHz)}}) {
+            QFile file(QString::fromStdString(path));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(tone) == tone.size());
+        }
+        QtAudioPlayer player(1500);
+        player.Preload(first);
+        player.Preload(next);
+        SinkRecorder recorder;
+        QVERIFY2(recorder.process.waitForStarted(), "parec is missing");
+        QByteArray heard;
+        QTRY_VERIFY((heard += recorder.More()).size() > 0); // it records from here on
+        player.Play(first);
+        QTest::qWait(2050); // its length, as the game's gate counts it
+        player.Play(next);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                heard += recorder.More();
+                const std::vector<double> tone = ToneByTenths(heard, NextHz);
+                return std::count_if(tone.begin(), tone.end(),
+                                     [&](double s) { return s > Heard; }) >= 5;
+            }(),
+            15000);
+        const std::vector<double> firstTone = ToneByTenths(heard, FirstHz);
+        const std::vector<double> nextTone = ToneByTenths(heard, NextHz);
+        const auto loud = [&](double strength) { return strength > Heard; };
+        const auto nextBegins =
+            std::find_if(nextTone.begin(), nextTone.end(), loud) - nextTone.begin();
+        const auto firstHeard =
+            std::count_if(firstTone.begin(), firstTone.begin() + nextBegins, loud);
+        QVERIFY2(firstHeard >= 19,
+                 qPrintable(
+                     QString("the first clip was heard for %1 of its 20 tenths").arg(firstHeard)));
+    }
+
     // A long clip at 440 Hz, then a short one at 660 Hz: once the short one is heard the long one
     // is never heard again, though it had seconds left to play.
     void aNewClipCutsOffTheOneStillPlaying() {

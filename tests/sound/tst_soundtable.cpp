@@ -60,8 +60,8 @@ private slots:
 
     void everyClipIsReadiedAtTheLevelStart() {
         Sounding s;
-        QCOMPARE(s.audio.preloaded.size(), TestGame::ClipNames().size());
-        QVERIFY(s.audio.preloaded.count(s.Clip("sound/conversation/4-6.wav")));
+        for (const std::string& clip : TestGame::ClipNames())
+            QVERIFY2(s.audio.preloaded.count(s.Clip(clip)), clip.c_str());
         QCOMPARE(s.world.sound.Sounds(16).path, std::string()); // no line 2-6
         QCOMPARE(s.world.sound.Sounds(36).path, s.Clip("sound/conversation/4-6.wav"));
         QCOMPARE(s.world.sound.Sounds(53).path, s.Clip("sound/argh2.wav"));

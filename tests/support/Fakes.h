@@ -131,9 +131,11 @@ inline double LastDrawForFace(int face, int sides) {
 class FakeAudio : public AudioPlayer {
 public:
     std::vector<std::string> played;
+    std::vector<std::string> effects;
     std::unordered_set<std::string> preloaded;
     void Preload(const std::string& path) override { preloaded.insert(path); }
     void Play(const std::string& path) override { played.push_back(path); }
+    void PlayEffect(const std::string& path) override { effects.push_back(path); }
 };
 
 class FakeProgram : public Program {
