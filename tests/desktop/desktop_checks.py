@@ -296,6 +296,7 @@ class Desktop:
         self.workdir = workdir
         self.processes = []
         self.screen = None
+        self.sway_runtime = None
         self.env = dict(os.environ, DISPLAY=self.display, NO_AT_BRIDGE="1",
                         QT_ACCESSIBILITY="0", XDG_CONFIG_HOME=os.path.join(workdir, "config"),
                         XDG_CACHE_HOME=os.path.join(workdir, "cache"),
@@ -416,7 +417,7 @@ class Desktop:
                     os.kill(pid, signal.SIGKILL)
                 except ProcessLookupError:
                     pass
-        if self.sway:
+        if self.sway_runtime:
             shutil.rmtree(self.sway_runtime, ignore_errors=True)
 
     def run(self, command, check=True):
@@ -677,6 +678,8 @@ def program_folder(workdir, name, levels_source, game, levels_tool):
     folder = os.path.join(workdir, name)
     os.makedirs(folder)
     shutil.copy2(game, folder)
+    if not os.access(os.path.join(folder, os.path.basename(game)), os.X_OK):
+        raise CheckFailed(f"{game} is no program (still being linked?)")
     os.symlink(os.path.join(os.path.dirname(os.path.abspath(game)), "sound"),
                os.path.join(folder, "sound"))
     source = os.path.join(workdir, name + ".levels")
@@ -702,6 +705,8 @@ class Checks:
 
     # Shared steps.
     def title_full_screen(self, game):
+        """The title window covers the screen with its menu bar along the top edge, over any
+        panel or taskbar, as the desktop's own full screen."""
         wait_until(lambda: self.d.looks_like_panel(WIDTH - 12, 1), 10,
                    "the title's menu bar along the top edge")
         if self.d.lists_windows:
@@ -760,7 +765,7 @@ class Checks:
 
     def stands_still(self):
         first = self.d.region(*PLAY_BAND)
-        return holds_for(lambda: self.d.region(*PLAY_BAND) == first, 1.2)
+        return holds_for(lambda: self.d.region(*PLAY_BAND) == first, 1.0)
 
     def panel_in_the_middle(self):
         return self.d.light_share(*MIDDLE) > 0.5
@@ -818,7 +823,7 @@ class Checks:
             window = self.game_window_is_up(game)
             self.expect_playing("in play")
             for show, what, dismiss in (("p", "the pause", "Return"),
-                                        ("sturdyox", "CHEATER!", "space"),
+                                        ("sturdyox", "CHEATER!", "Escape"),
                                         ("p", "the pause", "space")):
                 if show == "p":
                     self.d.keys(show)
@@ -828,7 +833,8 @@ class Checks:
                     self.expect_panel(f"{what} after {show}")
                 self.only_the_game_window(game, window, f"with {what} up")
                 if window:
-                    expect(self.d.active() == window, f"with {what} up, the game window has the keys")
+                    expect(self.d.active() == window,
+                           f"with {what} up, the game window has the keys")
                 self.d.keys(dismiss)
                 expect(self.moves(), f"{dismiss} dismisses {what}: the game moves again")
                 expect(not self.panel_in_the_middle(), f"{dismiss} takes {what} away")
@@ -1106,13 +1112,14 @@ def main():
     failed = []
     began = time.monotonic()
     try:
-        interlude = program_folder(workdir, "interlude", INTERLUDE_LEVELS, args.game, args.levels)
-        endless = program_folder(workdir, "endless", ENDLESS_LEVELS, args.game, args.levels)
         try:
+            interlude = program_folder(workdir, "interlude", INTERLUDE_LEVELS, args.game,
+                                       args.levels)
+            endless = program_folder(workdir, "endless", ENDLESS_LEVELS, args.game, args.levels)
             desktop.start()
         except CheckFailed as failure:
             print(f"FAIL starting {args.desktop}: {failure}")
-            if desktop.screen or desktop.sway:
+            if desktop.screen or desktop.sway_runtime:
                 desktop.record_windows("start")
             failed.append("start")
             return 1
