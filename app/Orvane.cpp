@@ -5,6 +5,13 @@
 
 Orvane::Orvane() {
     boxes_.DrawInside(wndMain_); // during play the game window is the only window of ours
+    wndMain_.UseSoundSettings(soundSettings_);
+    const auto applySoundSettings = [this] {
+        audio_.SetVolume(soundSettings_.Loudness());
+        audio_.SetEffectsOn(soundSettings_.EffectsOn());
+    };
+    QObject::connect(&soundSettings_, &SoundSettings::changed, applySoundSettings);
+    applySoundSettings();
 }
 
 GameViews Orvane::Views() {

@@ -10,6 +10,7 @@
 #include "platform/QtDialogs.h"
 #include "platform/QtFiles.h"
 #include "platform/QtScreen.h"
+#include "platform/SoundSettings.h"
 #include "platform/SystemRandom.h"
 #include "ports/HandlerGuard.h"
 #include "ui/WndAbout.h"
@@ -35,6 +36,7 @@ private:
     QtMessageBoxes boxes_;
     SystemRandom random_;
     QtAudioPlayer audio_;
+    SoundSettings soundSettings_;
     QtBrowser browser_;
     QtProgram program_;
     QtFiles files_;

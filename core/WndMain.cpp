@@ -23,6 +23,9 @@ namespace {
 // drawn for the screen's pixel ratio, sharp on dense screens.
 constexpr QPoint PointerHotSpot(16, 16);
 
+// How long a changed sound setting is told at the bottom of the screen.
+constexpr int SettingShownMs = 1500;
+
 // Where the screen tells no refresh rate, or one past belief, pictures come at 60 a second.
 constexpr double DefaultPicturesPerSecond = 60;
 constexpr double FewestPicturesPerSecond = 20;
@@ -70,6 +73,7 @@ WndMain::WndMain(Game& game, HandlerGuard& guard, int linkPort)
     frameTimer_.setTimerType(Qt::PreciseTimer);
     connect(&frameTimer_, &QTimer::timeout, this, [this] { Frame(); });
     BuildWaitingLine();
+    subtitle_ = new SubtitleLine(this);
     AskFullScreen(*this);
     KeepOutOfTaskbar(*this);
     ConnectGameLink();
@@ -105,6 +109,11 @@ void WndMain::SetWaitingLine(const std::string& line) {
     waitingLine_->setText(metrics.elidedText(text, Qt::ElideMiddle, width() * 9 / 10));
     waitingLine_->setGeometry(0, height() * 5 / 8, width(), metrics.height() * 2);
     waitingLine_->setVisible(!line.empty());
+}
+
+void WndMain::ShowSubtitle(const std::string& words, int milliseconds) {
+    if (!soundSettings_ || soundSettings_->SubtitlesOn())
+        subtitle_->Say(QString::fromStdString(words), milliseconds);
 }
 
 void WndMain::Show() {
@@ -239,6 +248,13 @@ void WndMain::resizeEvent(QResizeEvent*) {
 void WndMain::keyPressEvent(QKeyEvent* event) {
     if (!takesInput_)
         return;
+    if (soundSettings_) {
+        const QString changed = soundSettings_->TakeKey(event->key());
+        if (!changed.isEmpty()) {
+            subtitle_->Say(changed, SettingShownMs);
+            return;
+        }
+    }
     guard_.Run([&] {
         if (const KeyCode code = GameKeyCode(event->key()); code != KeyNone)
             KeyDown(game_, code);

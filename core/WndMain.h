@@ -5,7 +5,9 @@
 #include "platform/PaintStats.h"
 #include "platform/QtTimer.h"
 #include "platform/ScenePainter.h"
+#include "platform/SoundSettings.h"
 #include "platform/StreamSocket.h"
+#include "platform/SubtitleLine.h"
 #include "ports/HandlerGuard.h"
 #include "world/Game.h"
 #include "world/Views.h"
@@ -33,6 +35,13 @@ public:
     void CoverScreen() override;
     float Height() const override;
     void SetWaitingLine(const std::string& line) override;
+    void ShowSubtitle(const std::string& words, int milliseconds) override;
+    // The words shown at the bottom now, if any.
+    QString Subtitle() const { return subtitle_->isVisible() ? subtitle_->text() : ""; }
+    QRect SubtitleArea() const { return subtitle_->isVisible() ? subtitle_->geometry() : QRect(); }
+    // The player's sound settings, which the function keys change; without them those keys do
+    // nothing and every subtitle shows.
+    void UseSoundSettings(SoundSettings& settings) { soundSettings_ = &settings; }
     QString WaitingLine() const { return waitingLine_->isVisible() ? waitingLine_->text() : ""; }
     QRect WaitingLineArea() const {
         return waitingLine_->isVisible() ? waitingLine_->geometry() : QRect();
@@ -97,8 +106,10 @@ private:
     // The player has had the keyboard in this showing: only a player who had the game can leave
     // it. (A game just shown may wait a moment for the desktop to hand it the keyboard.)
     bool hadKeyboard_ = false;
-    QTimer awayCheck_;
-    QLabel* waitingLine_; // whether the player left the game, looked at after the desktop's events
+    QTimer awayCheck_;    // whether the player left the game, looked at after the desktop's events
+    QLabel* waitingLine_; // one quiet line while a network game waits
+    SubtitleLine* subtitle_;
+    SoundSettings* soundSettings_ = nullptr;
     PaintStats paintStats_;
     // ORVANE_FULL_REPAINT set: every change repaints the whole window, for the benchmarks' sake.
     const bool wholeFrames_ = qEnvironmentVariableIsSet("ORVANE_FULL_REPAINT");

@@ -1,13 +1,24 @@
 #include "level/Interlude.h"
 
 #include "level/LevelFlow.h"
+#include "ports/GameError.h"
 #include "ports/NumberText.h"
 #include "sound/SoundEffects.h"
+#include "sound/SoundTable.h"
 #include "world/KeyCodes.h"
 
 namespace {
 constexpr int LongInterludeMs = 16000; // before level 2 the commander's call plays in full
 constexpr int ShortInterludeMs = 3000;
+
+// The commander's call before level 2 plays outside the gate, over the interlude. Its words show
+// for its length; a call that cannot be measured plays without them.
+void CommanderCalls(Game& game) {
+    const std::string call = ProgramPath(game.program, "\\sound\\calls\\1.wav");
+    double lengthMs = 0;
+    IgnoreFailure([&] { lengthMs = ClipMs(game.files, call); });
+    SayClip(game, call, lengthMs);
+}
 } // namespace
 
 std::string InterludeCaption(int16_t level) {
@@ -28,7 +39,7 @@ void CreateInterlude(Game& game) {
     ClearLevel(world);
     if (world.Level == 2) {
         interlude.msgTimer().SetInterval(LongInterludeMs);
-        game.audio.Play(ProgramPath(game.program, "\\sound\\calls\\1.wav"));
+        CommanderCalls(game);
     } else {
         interlude.msgTimer().SetInterval(ShortInterludeMs);
     }

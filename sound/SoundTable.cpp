@@ -2,9 +2,11 @@
 
 #include "ports/ByteFile.h"
 #include "ports/Checked16.h"
+#include "sound/ClipWords.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace {
@@ -71,10 +73,19 @@ void LoadSoundTable(Game& game) {
 }
 
 void MeasureSound(Files& files, SoundRec& entry) {
-    if (entry.path.empty())
-        return;
-    const double length = static_cast<double>(files.Length(entry.path));
-    entry.durationMs = std::floor(length / BytesPerSecond * 1000);
+    if (!entry.path.empty())
+        entry.durationMs = ClipMs(files, entry.path);
+}
+
+double ClipMs(Files& files, const std::string& path) {
+    const double length = static_cast<double>(files.Length(path));
+    return std::floor(length / BytesPerSecond * 1000);
+}
+
+void SayClip(Game& game, const std::string& path, double durationMs) {
+    game.audio.Play(path);
+    const double shownMs = std::clamp(durationMs, 0.0, double(std::numeric_limits<int>::max()));
+    game.wndMain.ShowSubtitle(ClipWords(path), static_cast<int>(shownMs));
 }
 
 bool PlaySoundId(Game& game, int16_t id, SoundRequest request) {
@@ -85,7 +96,7 @@ bool PlaySoundId(Game& game, int16_t id, SoundRequest request) {
         return false;
     const SoundRec& entry = sound.Sounds(id);
     if (!entry.path.empty())
-        game.audio.Play(entry.path);
+        SayClip(game, entry.path, entry.durationMs);
     // A clip too long for the 16-bit busy time holds the gate for as long as it can.
     sound.SoundBusyMs = ToInt16(std::min(entry.durationMs, LongestGateMs));
     return true;

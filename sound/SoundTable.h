@@ -30,6 +30,10 @@ void LoadSoundTable(Game& game);
 
 // Int(length / 44100 x 1000) of the whole file; an entry without a path keeps its length.
 void MeasureSound(Files& files, SoundRec& entry);
+double ClipMs(Files& files, const std::string& path);
+
+// Plays a voice clip and shows its words for its length.
+void SayClip(Game& game, const std::string& path, double durationMs);
 
 // Only the radio conversation's own lines are forced: while it runs, every other request is
 // refused.

@@ -19,6 +19,8 @@ public:
     virtual float Height() const = 0;
     // One quiet line while a network game waits for its peer; empty, none.
     virtual void SetWaitingLine(const std::string& line) = 0;
+    // What the radio says, shown for as long as its clip plays: a new one replaces it.
+    virtual void ShowSubtitle(const std::string& words, int milliseconds) = 0;
 };
 
 class StartupView {

@@ -145,9 +145,15 @@ private slots:
         }
         const ConversationState before = talk;
         l.world.sound.SoundBusyMs = static_cast<int16_t>(busyMs);
+        l.WriteClip("sound/calls/1.wav", 44100 * 11);
         l.KillInSlot(1);
         QCOMPARE(l.world.Level, int16_t(2));
-        QCOMPARE(l.audio.played, std::vector<std::string>{l.program.folder + "/sound/calls/1.wav"});
+        const std::string call = l.program.folder + "/sound/calls/1.wav";
+        QCOMPARE(l.audio.played, std::vector<std::string>{call});
+        // Its words stand for its length, over the interlude.
+        QCOMPARE(l.wndMain.subtitles.size(), size_t(1));
+        QVERIFY(l.wndMain.subtitles[0].first.rfind("Commander: Good work, pilots.", 0) == 0);
+        QCOMPARE(l.wndMain.subtitles[0].second, 11000);
         QCOMPARE(int(l.world.sound.SoundBusyMs), busyMs);
         QCOMPARE(talk.active, before.active);
         QCOMPARE(talk.step, before.step);

@@ -5,6 +5,7 @@
 #include "core/Tick.h"
 #include "level/LevelFlow.h"
 #include "platform/QtFiles.h"
+#include "sound/ClipWords.h"
 #include "sound/Conversation.h"
 #include "sound/SoundTable.h"
 #include "world/GameOdds.h"
@@ -56,6 +57,20 @@ private slots:
         QVERIFY(PlaySoundId(s.game, Die, SoundRequest::NotForced));
         QCOMPARE(s.audio.played, std::vector<std::string>{s.Clip("sound/die.wav")});
         QCOMPARE(int(s.world.sound.SoundBusyMs), gateMs);
+    }
+
+    // What the radio says stands on the screen for as long as its clip plays; a refused request
+    // shows nothing. Every clip of the game has its words.
+    void theRadioIsSubtitledForTheClipsLength() {
+        Sounding s({{"sound/youarealldeadmeat.wav", 44100 * 2}});
+        QVERIFY(PlaySoundId(s.game, AllDeadMeat, SoundRequest::NotForced));
+        QVERIFY(!PlaySoundId(s.game, GotThem, SoundRequest::NotForced)); // the gate is held
+        const std::vector<std::pair<std::string, int>> shown{
+            {"Sunhawk: You are all dead meat!", 2000}};
+        QCOMPARE(s.wndMain.subtitles, shown);
+        for (const std::string& clip : TestGame::ClipNames())
+            QVERIFY2(!ClipWords(s.Clip(clip)).empty(), clip.c_str());
+        QCOMPARE(ClipWords(s.Clip("sound/unknown.wav")), std::string());
     }
 
     void everyClipIsReadiedAtTheLevelStart() {

@@ -302,6 +302,10 @@ public:
     float Height() const override { return height; }
     std::string waitingLine;
     void SetWaitingLine(const std::string& line) override { waitingLine = line; }
+    std::vector<std::pair<std::string, int>> subtitles; // the words and for how long
+    void ShowSubtitle(const std::string& words, int milliseconds) override {
+        subtitles.emplace_back(words, milliseconds);
+    }
 };
 
 class FakeStartup : public StartupView {

@@ -8,6 +8,7 @@
 #include "platform/InWindowBox.h"
 #include "platform/QtDialogs.h"
 #include "platform/QtTimer.h"
+#include "platform/SoundSettings.h"
 #include "ui/MakerSite.h"
 #include "ui/WndStartup.h"
 
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -603,6 +605,30 @@ private slots:
         elsewhere.activateWindow();
         QTRY_COMPARE(t.boxes.shown, std::vector<std::string>{"PAUSE MODE"});
         QVERIFY(elsewhere.isActiveWindow());
+    }
+
+    // The radio's words stand at the bottom centre, clear of the status corner, for their clip's
+    // length; F6 turns them off, and the game window says so in their place.
+    void subtitlesStandAtTheBottomForTheClipsLength() {
+        WithGameWindow t;
+        QTemporaryDir folder;
+        SoundSettings settings(folder.filePath("settings.ini"));
+        t.window.UseSoundSettings(settings);
+        StartGame(t.game);
+        QVERIFY(QTest::qWaitForWindowExposed(&t.window));
+        QTRY_VERIFY(!t.window.StatusArea().isEmpty());
+        t.window.ShowSubtitle("Kestrel: Got them!", 300);
+        QCOMPARE(t.window.Subtitle(), QString("Kestrel: Got them!"));
+        const QRect area = t.window.SubtitleArea();
+        QVERIFY(qAbs(area.center().x() - t.window.width() / 2) <= 1);
+        QVERIFY(area.bottom() > t.window.height() * 3 / 4 && area.bottom() < t.window.height());
+        QVERIFY(!area.intersects(t.window.StatusArea()));
+        QTRY_COMPARE_WITH_TIMEOUT(t.window.Subtitle(), QString(), 2000);
+        QTest::keyClick(&t.window, Qt::Key_F6);
+        QCOMPARE(t.window.Subtitle(), QString("Subtitles off"));
+        t.window.ShowSubtitle("Kestrel: Got them!", 300);
+        QCOMPARE(t.window.Subtitle(), QString("Subtitles off"));
+        QVERIFY(t.boxes.shown.empty() && t.world.main.TypedKeys.empty()); // nothing else heard it
     }
 
     void boxesArePlainWithTheProgramsCaptionAndAnswer() {

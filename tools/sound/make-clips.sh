@@ -35,55 +35,9 @@ declare -A VOICE=(
     [enemy]="-v en-gb-scotland+m4 -p 80 -s 185"
 )
 
-# Every clip: file under assets/sound, speaker, treatment, what is said.
-#   clean  the voice as it is: remarks and chatter
-#   cry    a death cry, its pitch falling away
-#   radio  over the radio: narrow band, a little grit, static and the key clicks
-# Longest allowed: 3 s for every clip; the commander's call plays over the 16 s interlude
-# before level 2 and may take 12 s.
-CLIPS=$(cat <<'TABLE'
-argh1.wav                      kestrel    cry    Aaaaaaargh!
-argh2.wav                      sunhawk    cry    Noooooooo!
-argh3.wav                      kestrel    cry    Uuuurrgh!
-
-everseenlevel2.wav             sunhawk    clean  Ever seen level two?
-gotthem.wav                    kestrel    clean  Got them!
-shootthem.wav                  sunhawk    clean  Shoot them!
-die.wav                        kestrel    clean  Die!
-saveus.wav                     enemy      clean  Save us!
-youarealldeadmeat.wav          sunhawk    clean  You are all dead meat!
-doyoulikethelensflare.wav      kestrel    clean  Do you like the lens flare?
-ihaveawifeandchildren.wav      enemy      clean  I have a wife and children!
-
-conversation/1-1.wav           kestrel    radio  Base, this is Kestrel. Do you read?
-conversation/1-2.wav           sunhawk    radio  Base, Sunhawk here. Contact ahead!
-conversation/1-3.wav           kestrel    radio  Mayday, mayday! Base, come in!
-conversation/1-4.wav           sunhawk    radio  Base, we have bogeys on radar.
-conversation/2-1.wav           base       radio  Loud and clear, Kestrel. Go ahead.
-conversation/2-2.wav           base       radio  Base here. Go ahead.
-conversation/2-3.wav           base       radio  Copy, Sunhawk. How many?
-conversation/2-4.wav           base       radio  Say again? You are breaking up.
-conversation/2-5.wav           base       radio  Stay calm. We see you on radar.
-conversation/3-1.wav           kestrel    radio  Roger. What are our orders?
-conversation/3-2.wav           sunhawk    radio  I count twenty of them. Maybe more.
-conversation/3-3.wav           kestrel    radio  My shields are down! Request backup!
-conversation/3-4.wav           sunhawk    radio  They are closing fast. Weapons hot.
-conversation/3-5.wav           kestrel    radio  Is that the mothership?
-conversation/4-1.wav           base       radio  Hold your position. Help is on the way.
-conversation/4-2.wav           base       radio  Engage at will. Good hunting.
-conversation/4-3.wav           base       radio  Copy that. Sending two more wings.
-conversation/4-4.wav           base       radio  Affirmative. Aim for its core!
-conversation/4-5.wav           base       radio  Fall back to the carrier. Now!
-conversation/4-6.wav           base       radio  Base out.
-conversation/5-1.wav           kestrel    radio  Wilco. Kestrel out.
-conversation/5-2.wav           sunhawk    radio  Roger. Sunhawk out.
-conversation/5-3.wav           kestrel    radio  Here they come! Break left!
-conversation/5-4.wav           sunhawk    radio  Thanks, base. We owe you one.
-conversation/5-5.wav           kestrel    radio  Base? Base, come in!
-
-calls/1.wav                    commander  radio  Good work, pilots. Level one is clear. In level two, tougher fighters join them, but they still hold their fire. Ten kills earn you the triple shot. Good luck.
-TABLE
-)
+# Every clip, its speaker, treatment and words: assets/sound/clips.txt, which the game also reads
+# for the radio's subtitles.
+CLIPS=$(grep -v '^#' "$out/clips.txt")
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
