@@ -1,6 +1,7 @@
 #include "core/GameStart.h"
 
 #include "core/Enemy.h"
+#include "core/SharedBattle.h"
 #include "core/Tick.h"
 #include "level/GameFile.h"
 #include "level/LevelFlow.h"
@@ -16,7 +17,8 @@ namespace {
 // The guest joins the host at the typed address; its own ship starts on the right.
 void PlaceGuestShips(Game& game) {
     game.world.EnemiesFire = true;
-    game.sckNet.Connect(game.typedAddress, game.linkPort);
+    const JoinAddress join = ReadJoinAddress(game.typedAddress, game.linkPort);
+    game.sckNet.Connect(join.host, join.port);
     game.wndMain.SetWaitingLine(GuestConnectingLine(game.typedAddress));
     PlaceNetworkShips(game);
 }
@@ -34,7 +36,7 @@ void HostWaitsForGuest(Game& game) {
     world.EnemiesFire = true;
     BuildSpawnTable(world, game.random);
     game.sckServ.Listen();
-    game.wndMain.SetWaitingLine(HostWaitingLine(game.linkPort));
+    game.wndMain.SetWaitingLine(HostWaitingLine(game.linkPort, game.sckServ.LocalAddresses()));
 }
 
 } // namespace
@@ -50,6 +52,8 @@ void StartGame(Game& game) {
     game.random.ReseedFromTime();
     world.main.vbPi = 3.14159265358979;
     game.wndMain.Show();
+    if (mode.networkGame)
+        FreshNetworkBattle(game); // an earlier game's enemies, counts and kills are not this one's
     if (guest)
         PlaceGuestShips(game);
     world.main.max_x = ToInt32(game.screen.Width() - world.sprites.picEnemy2(0).Width);
