@@ -131,11 +131,12 @@ void OwnShipStruck(Game& game, const BattleLine& line) {
     const int32_t outcome = ToInt32(line.numbers[1]);
     if (outcome != SwayOutcome && outcome != KillOutcome)
         throw PlatformError("The peer named no outcome of a hit");
-    if (!world.Players(0).alive)
-        return;
-    if (outcome == KillOutcome)
+    const PlayerRec& own = world.Players(0);
+    // A death the host saw counts here even while the ship still slides back in from the last
+    // one, which news held up showed later here: both sides count the same lives.
+    if (outcome == KillOutcome && own.inGame && own.lives > 0)
         KillPlayerUntold(game, 0);
-    else
+    else if (outcome == SwayOutcome && own.alive)
         ApplyHitOutcome(game, 0, SwayOutcome);
 }
 
@@ -147,13 +148,17 @@ void HostAnswered(World& world, const BattleLine& line) {
     const long long roundTrip = static_cast<long long>(link.tick) - asked;
     if (roundTrip < 0 || roundTrip > LongestRoundTrip)
         throw PlatformError("The peer answered no ping of ours");
-    // The quickest answers tell the time best; slower ones count once the quick ones stop.
-    if (link.bestRoundTrip >= 0 && roundTrip > link.bestRoundTrip + 1) {
-        ++link.bestRoundTrip;
+    // The quickest of the last answers tell the time best: an answer held up by a stall does not
+    // count, and a link grown slower counts once its quick answers are a few seconds old.
+    link.roundTrips[static_cast<size_t>(link.pongs % int32_t(link.roundTrips.size()))] =
+        static_cast<int32_t>(roundTrip);
+    link.pongs = link.pongs < INT32_MAX ? link.pongs + 1 : 0;
+    long long best = roundTrip;
+    for (const int32_t earlier : link.roundTrips)
+        if (earlier >= 0)
+            best = std::min<long long>(best, earlier);
+    if (roundTrip > best + 1)
         return;
-    }
-    link.bestRoundTrip = static_cast<int32_t>(
-        link.bestRoundTrip < 0 ? roundTrip : std::min<long long>(roundTrip, link.bestRoundTrip));
     const long long ahead = hostTick + (roundTrip + 1) / 2 - static_cast<long long>(link.tick);
     link.hostAhead = static_cast<int32_t>(std::clamp<long long>(ahead, -INT32_MAX, INT32_MAX));
 }
@@ -190,6 +195,17 @@ void TellEnemy(Game& game, int slot) {
 }
 
 } // namespace
+
+void TellSpawn(Game& game, int slot) {
+    World& world = game.world;
+    const EnemyRec& enemy = world.Enemies(slot);
+    const Sprite& sprite = enemy.image.get();
+    const double top = Moving(world) ? double(sprite.Top) - enemy.speed : sprite.Top;
+    TellPeer(game, EnemyStateMessage(world.link.tick, slot, enemy.kind, sprite.Left, ToSingle(top),
+                                     enemy.speed, enemy.hitPoints));
+    world.link.toldSpawnCount =
+        std::max<int16_t>(world.link.toldSpawnCount, static_cast<int16_t>(slot));
+}
 
 void ActOnBattleLine(Game& game, const BattleLine& line) {
     World& world = game.world;

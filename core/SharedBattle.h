@@ -20,6 +20,10 @@ void BattleTickStarts(Game& game);
 // the others stand.
 void BattleTickEnds(Game& game);
 
+// The host spawned enemy `slot` in this tick: the guest hears of it before any shot can kill it,
+// with where it will stand at the end of the tick.
+void TellSpawn(Game& game, int slot);
+
 // The host's last spawn slot was used and every enemy of the sky is gone: the slots start again
 // from the first, with a fresh spawn table, as at a level start.
 void TurnSkyOver(Game& game);

@@ -78,10 +78,12 @@ void Spawn(Game& game) {
     IgnoreFailure([&] { enemy.image->Top = game.screen.Height(); });
     IgnoreFailure([&] { enemy.image->Left = spawn.x; });
     enemy.speed = spawn.speed;
-    // A guest that shows the host's battle hears of the enemy at the end of the tick, with its
-    // speed; any other guest now.
+    // A guest that shows the host's battle hears of the enemy with its speed, and where it will
+    // stand at the end of this tick; any other guest as it spawns.
     if (world.Mode.networkGame && world.Mode.isHost && !SharedBattle(world))
         IgnoreFailure([&] { TellPeer(game, CreateMessage(spawn.kind, enemy.image->Left, n)); });
+    if (HostRunsBattle(world))
+        IgnoreFailure([&] { TellSpawn(game, n); });
 }
 
 // Unloads the sprites of an unbroken run of finished slots from FirstLiveEnemy on.

@@ -20,8 +20,8 @@
 // it would be by now.
 
 constexpr int BattleVersion = 1;
-// Older news than this is placed no further on: the stall it came through is shown as a stall.
-constexpr int MostTicksLate = 60;
+// News older than this (5 s) is placed no further on: the link counts as lost before then.
+constexpr int MostTicksLate = 100;
 
 std::string BattleHelloMessage(); // "BATTLE  1"
 std::string EnemyStateMessage(int32_t tick, int slot, int16_t kind, float left, float top,
