@@ -1,6 +1,7 @@
 #include "core/Combat.h"
 
 #include "level/Scripts.h"
+#include "net/BattleLines.h"
 #include "net/GameLink.h"
 #include "ports/Checked16.h"
 #include "sound/SoundEffects.h"
@@ -27,15 +28,26 @@ void SpawnLaser(World& world, SpritePool& pool, int32_t left, int32_t top, int16
     PlaceLaser(world, SpriteRef{&pool, slot}, left, top, speed);
 }
 
-void ShipFires(Game& game, int who) {
+void ShipFiresFrom(Game& game, int who, float left) {
     World& world = game.world;
     const Sprite& ship = world.sprites.Unit(who);
     const int32_t top = ToInt32(static_cast<double>(ship.Top) + ship.Height);
-    SpawnPlayerLaser(world, ToInt32(ship.Left + ship.Width / 2.0), top);
+    SpawnPlayerLaser(world, ToInt32(left + ship.Width / 2.0), top);
     if (world.TripleShot) {
-        SpawnPlayerLaser(world, ToInt32(ship.Left), top);
-        SpawnPlayerLaser(world, ToInt32(static_cast<double>(ship.Left) + ship.Width), top);
+        SpawnPlayerLaser(world, ToInt32(left), top);
+        SpawnPlayerLaser(world, ToInt32(static_cast<double>(left) + ship.Width), top);
     }
+}
+
+// What the peer hears of this side's shots: in the shared battle, with the host's tick.
+std::string ShotMessage(const World& world, float left) {
+    return SharedBattle(world) ? ShipShotMessage(HostTickNow(world), left)
+                               : PlayerLaserMessage(left);
+}
+
+std::string EnemyShotMessage(const World& world, int enemySlot) {
+    return SharedBattle(world) ? EnemyFiresMessage(world.link.tick, enemySlot)
+                               : EnemyLaserMessage(enemySlot);
 }
 
 void EnemyFires(Game& game, int enemySlot) {
@@ -64,16 +76,20 @@ void PilotsRemark(Game& game, int roll) {
 void FireShot(Game& game, Shooter who, int enemySlot) {
     const GameMode& mode = game.world.Mode;
     if (who == ShipOfPlayer0 || who == ShipOfPlayer1) {
-        ShipFires(game, who);
+        ShipFiresFrom(game, who, game.world.sprites.Unit(who).Left);
         PlayEffect(game, SoundEffect::PlayerShot);
         if (mode.networkGame && who == ShipOfPlayer0)
-            TellPeer(game, PlayerLaserMessage(game.world.sprites.Unit(0).Left));
+            TellPeer(game, ShotMessage(game.world, game.world.sprites.Unit(0).Left));
     } else if (who == EnemyShooter) {
         EnemyFires(game, enemySlot);
         PlayEffect(game, SoundEffect::EnemyShot);
         if (mode.networkGame && mode.isHost)
-            TellPeer(game, EnemyLaserMessage(enemySlot));
+            TellPeer(game, EnemyShotMessage(game.world, enemySlot));
     }
+}
+
+void FirePeerShot(Game& game, float left) {
+    ShipFiresFrom(game, ShipOfPlayer1, left);
 }
 
 void SpawnPlayerLaser(World& world, int32_t left, int32_t top) {
@@ -98,12 +114,16 @@ void PlaceLaser(World& world, const SpriteRef& sprite, int32_t left, int32_t top
 
 void PlayerHit(Game& game, int k) {
     World& world = game.world;
-    if (world.Mode.networkGame && k == 1)
+    if (GuestShowsBattle(world))
+        return; // the host decides what hits both ships, and tells
+    const bool hostDecidesForPeer = HostRunsBattle(world) && k == 1;
+    if (world.Mode.networkGame && k == 1 && !hostDecidesForPeer)
         return; // the remote side reports its own deaths
-    if (world.Players(k).swaying)
-        KillPlayer(game, k);
-    else
-        ApplyHitOutcome(game, k, DrawInt(game.random, HitOutcomeSides));
+    const int outcome =
+        world.Players(k).swaying ? KillOutcome : DrawInt(game.random, HitOutcomeSides);
+    if (hostDecidesForPeer && (outcome == SwayOutcome || outcome == KillOutcome))
+        TellPeer(game, ShipStruckMessage(world.link.tick, outcome));
+    ApplyHitOutcome(game, k, outcome);
 }
 
 void ApplyHitOutcome(Game& game, int k, int outcome) {
@@ -118,6 +138,12 @@ void ApplyHitOutcome(Game& game, int k, int outcome) {
 }
 
 void KillPlayer(Game& game, int k) {
+    KillPlayerUntold(game, k);
+    if (k == 0)
+        TellPeer(game, DeathMessage()); // in every mode: without a link it goes nowhere
+}
+
+void KillPlayerUntold(Game& game, int k) {
     World& world = game.world;
     PlayerRec& player = world.Players(k);
     player.swaying = false;
@@ -141,8 +167,6 @@ void KillPlayer(Game& game, int k) {
 
     const int cry = DrawInt(game.random, DeathCrySides);
     PlaySoundId(game, static_cast<int16_t>(DeathCry1 + cry), SoundRequest::NotForced);
-    if (k == 0)
-        TellPeer(game, DeathMessage()); // in every mode: without a link it goes nowhere
 }
 
 void DestroyEnemy(Game& game, int i) {
@@ -150,6 +174,8 @@ void DestroyEnemy(Game& game, int i) {
     PilotsRemark(game, DrawInt(game.random, KillRemarkSides));
 
     world.KillCount = Add16(world.KillCount, 1);
+    if (HostRunsBattle(world))
+        TellPeer(game, EnemyKilledMessage(world.link.tick, i));
     RunKillScripts(game);
 
     if (i > 0)

@@ -16,11 +16,16 @@ constexpr int16_t EnemyLaserSpeed = -400; // up
 
 // A dead ship with lives left waits above the top edge, then slides back in.
 constexpr float RespawnStartTop = -800;
+// Where the ships stand, near the top edge.
+constexpr float ShipHomeTop = 200;
 
 // A ship fires (three lasers with triple shot), or EnemyShooter: enemy slot enemySlot fires (a
 // kind with twin cannons from both edges); a ship names no slot, and any other shooter does
 // nothing. A laser whose slot is still loaded drops the rest of the call.
 void FireShot(Game& game, Shooter who, int enemySlot = 0);
+
+// The network peer's ship fires from `left`, where its line says it stood; the peer is not told.
+void FirePeerShot(Game& game, float left);
 
 void SpawnPlayerLaser(World& world, int32_t left, int32_t top);
 void SpawnEnemyLaser(World& world, int32_t left, int32_t top);
@@ -34,6 +39,8 @@ void PlayerHit(Game& game, int k);
 // nothing.
 void ApplyHitOutcome(Game& game, int k, int outcome);
 void KillPlayer(Game& game, int k);
+// As KillPlayer, for a death the network peer decided and so need not be told of.
+void KillPlayerUntold(Game& game, int k);
 
 // Enemy slot i lost its last hit point: count the kill, run the kill instructions, explode.
 void DestroyEnemy(Game& game, int i);

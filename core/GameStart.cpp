@@ -1,6 +1,7 @@
 #include "core/GameStart.h"
 
 #include "core/Enemy.h"
+#include "core/SharedBattle.h"
 #include "core/Tick.h"
 #include "level/GameFile.h"
 #include "level/LevelFlow.h"
@@ -17,7 +18,8 @@ namespace {
 // The guest joins the host at the typed address; its own ship starts on the right.
 void PlaceGuestShips(Game& game) {
     game.world.EnemiesFire = true;
-    game.sckNet.Connect(game.typedAddress, game.linkPort);
+    const JoinAddress join = ReadJoinAddress(game.typedAddress, game.linkPort);
+    game.sckNet.Connect(join.host, join.port);
     game.wndMain.SetWaitingLine(GuestConnectingLine(game.typedAddress));
     PlaceNetworkShips(game);
 }
@@ -29,17 +31,16 @@ void MeasureSprites(World& world) {
     world.main.HalfEnemyHeight = ToInt16(enemy.Height / 2.0);
 }
 
-// The host waits on a clean field: no enemy or shot of an earlier game stands frozen on it, and its
-// own ship waits at its place with the lives it will play with.
+// The host waits on a field the game start cleared, its own ship at its place with the lives it
+// will play with.
 void HostWaitsForGuest(Game& game) {
     World& world = game.world;
-    ClearLevel(world);
     PlaceOwnNetworkShip(game);
     world.EnemyKinds = 3;
     world.EnemiesFire = true;
     BuildSpawnTable(world, game.random);
     game.sckServ.Listen();
-    game.wndMain.SetWaitingLine(HostWaitingLine(game.linkPort));
+    game.wndMain.SetWaitingLine(HostWaitingLine(game.linkPort, game.sckServ.LocalAddresses()));
 }
 
 } // namespace
@@ -55,6 +56,8 @@ void StartGame(Game& game) {
     game.random.ReseedFromTime();
     world.main.vbPi = 3.14159265358979;
     game.wndMain.Show();
+    if (mode.networkGame)
+        FreshNetworkBattle(game); // an earlier game's enemies, counts and kills are not this one's
     if (guest)
         PlaceGuestShips(game);
     world.main.max_x = ToInt32(game.screen.Width() - world.sprites.picEnemy2(0).Width);

@@ -1,6 +1,7 @@
 #include "core/Input.h"
 
 #include "core/Combat.h"
+#include "core/SharedBattle.h"
 #include "net/GameLink.h"
 #include "ports/Checked16.h"
 #include "ports/GameError.h"
@@ -91,6 +92,7 @@ bool TypedCode(Game& game, const char* code, void (*action)(Game&)) {
 } // namespace
 
 void LeaveToStartup(Game& game) {
+    LeaveNetworkGame(game);
     game.MainAutomation.SetEnabled(false);
     game.wndMain.Hide();
     game.wndStartup.SetEnabled(true);

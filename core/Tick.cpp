@@ -3,6 +3,7 @@
 #include "core/Combat.h"
 #include "core/Enemy.h"
 #include "core/LaserTargets.h"
+#include "core/SharedBattle.h"
 #include "net/GameLink.h"
 #include "ports/Checked16.h"
 #include "ports/GameError.h"
@@ -77,8 +78,12 @@ void Spawn(Game& game) {
     IgnoreFailure([&] { enemy.image->Top = game.screen.Height(); });
     IgnoreFailure([&] { enemy.image->Left = spawn.x; });
     enemy.speed = spawn.speed;
-    if (world.Mode.networkGame && world.Mode.isHost)
+    // A guest that shows the host's battle hears of the enemy with its speed, and where it will
+    // stand at the end of this tick; any other guest as it spawns.
+    if (world.Mode.networkGame && world.Mode.isHost && !SharedBattle(world))
         IgnoreFailure([&] { TellPeer(game, CreateMessage(spawn.kind, enemy.image->Left, n)); });
+    if (HostRunsBattle(world))
+        IgnoreFailure([&] { TellSpawn(game, n); });
 }
 
 // Unloads the sprites of an unbroken run of finished slots from FirstLiveEnemy on.
@@ -106,6 +111,9 @@ void SpawnBeat(Game& game) {
     const bool spawnsHere = !world.Mode.networkGame || world.Mode.isHost;
     if (spawnsHere && world.SpawnCount < MaxSpawnsPerLevel)
         IgnoreFailure([&] { Spawn(game); });
+    else if (spawnsHere && world.Mode.networkGame && world.FirstLiveEnemy > world.SpawnCount)
+        IgnoreFailure([&] { TurnSkyOver(game); }); // a network game starts no level: its sky
+                                                   // starts again once every enemy is gone
     IgnoreFailure([&] { Retire(world); });
 }
 
@@ -140,7 +148,8 @@ void FaceShip(Game& game, int j, int k, double centreX) {
     const Sprite& ship = world.sprites.Unit(k);
     if (enemy.alive && world.Players(k).alive && StrictlyAcross(centreX, ship)) {
         IgnoreFailure([&] { RadioChatter(game, DrawInt(game.random, ChatterSides)); });
-        if (world.EnemiesFire && DrawInt(game.random, EnemyFireSides) == EnemyFireFace)
+        if (world.EnemiesFire && !GuestShowsBattle(world) &&
+            DrawInt(game.random, EnemyFireSides) == EnemyFireFace)
             IgnoreFailure([&] { FireShot(game, EnemyShooter, j); });
     }
     IgnoreFailure([&] {
@@ -207,13 +216,15 @@ Beam BeamOf(const LaserRec& laser) {
 bool HitEnemy(Game& game, int i, LaserRec& laser) {
     EnemyRec& enemy = game.world.Enemies(i);
     bool destroyed = false;
-    IgnoreFailure([&] {
-        enemy.hitPoints = Add16(enemy.hitPoints, -1);
-        if (enemy.hitPoints == 0) {
-            destroyed = true;
-            DestroyEnemy(game, i);
-        }
-    });
+    // The guest of a shared battle shows the hit at once; the host's word decides the kill.
+    if (!GuestShowsBattle(game.world))
+        IgnoreFailure([&] {
+            enemy.hitPoints = Add16(enemy.hitPoints, -1);
+            if (enemy.hitPoints == 0) {
+                destroyed = true;
+                DestroyEnemy(game, i);
+            }
+        });
     IgnoreFailure([&] { laser.image->Visible = false; });
     laser.active = false;
     return destroyed;
@@ -292,9 +303,13 @@ void LaserPass(Game& game) {
 
 void GameTick(Game& game) {
     World& world = game.world;
+    if (world.Mode.networkGame)
+        IgnoreFailure([&] { BattleTickStarts(game); });
     CountTick(world);
     MoveShips(world);
     SpawnBeat(game);
     EnemyPass(game);
     LaserPass(game);
+    if (world.Mode.networkGame)
+        IgnoreFailure([&] { BattleTickEnds(game); });
 }

@@ -3,12 +3,14 @@
 #include "core/GameFrame.h"
 #include "core/GameStart.h"
 #include "core/Input.h"
+#include "core/SharedBattle.h"
 #include "core/Status.h"
 #include "core/Tick.h"
 #include "net/GameLink.h"
 #include "platform/QtScreen.h"
 #include "platform/QtWindows.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
@@ -88,7 +90,10 @@ void WndMain::ConnectGameLink() {
         FrameSoon();
     });
     connect(&sckNet_, &StreamSocket::errorOccurred, this,
-            [this] { guard_.Run([&] { LinkFailed(game_); }); });
+            [this](int number) { guard_.Run([&] { LinkFailed(game_, number); }); });
+    // A player who quits the program leaves the network game: the peer is told.
+    connect(qApp, &QCoreApplication::aboutToQuit, this,
+            [this] { guard_.Run([&] { LeaveNetworkGame(game_); }); });
 }
 
 // Pale blue on the night sky, as the ships' glow, below the middle of the screen: the ships keep
@@ -97,6 +102,7 @@ void WndMain::BuildWaitingLine() {
     waitingLine_ = new QLabel(this);
     waitingLine_->setTextFormat(Qt::PlainText); // it may quote a typed address
     waitingLine_->setAlignment(Qt::AlignCenter);
+    waitingLine_->setWordWrap(true);
     waitingLine_->setFont(LabelFont(14, true));
     waitingLine_->setStyleSheet("color: rgb(150, 205, 255); background: transparent;");
     waitingLine_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -106,7 +112,8 @@ void WndMain::BuildWaitingLine() {
 void WndMain::SetWaitingLine(const std::string& line) {
     const QString text = QString::fromStdString(line);
     const QFontMetrics metrics(waitingLine_->font());
-    waitingLine_->setText(metrics.elidedText(text, Qt::ElideMiddle, width() * 9 / 10));
+    // Two lines at most: the host's addresses may make it long, a typed address longer still.
+    waitingLine_->setText(metrics.elidedText(text, Qt::ElideMiddle, width() * 9 / 10 * 2));
     waitingLine_->setGeometry(0, height() * 5 / 8, width(), metrics.height() * 2);
     waitingLine_->setVisible(!line.empty());
 }

@@ -1,5 +1,7 @@
 // The game link's receiver, as host or guest, fed any bytes cut into any arrivals, with a tick
-// after each arrival so that what the lines created moves and fights.
+// after each arrival so that what the lines created moves and fights. The seeds say BATTLE, so
+// that the lines of the shared battle (ENEMY, KILL, FIRE, SHOT, STRUCK, PING, PONG, SKY, BYE,
+// BUSY) are tried too.
 
 #include "FuzzFixture.h"
 #include "core/Tick.h"
@@ -25,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         t.sckNet.received = pieces.Next();
         ReceiveFromPeer(t.game);
         GameTick(t.game);
+        t.sckNet.sent.clear(); // what this side answered is not the target's
         if (t.world.link.heldBack.text.size() > MaxHeldBackText)
             __builtin_trap(); // held-back text must stay bounded
     }

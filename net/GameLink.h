@@ -3,6 +3,7 @@
 #include "world/Game.h"
 
 #include <string>
+#include <vector>
 
 // The game link between host and guest: lines of text ended by a carriage return, each telling
 // the peer of one event on this side. Every side runs the whole game on its own world; the link
@@ -22,7 +23,8 @@ std::string EnemyLaserMessage(int slot);
 
 // The game window's quiet line while a network game waits: the host for its guest, the guest for
 // its connection to the host. It goes when the game starts or the link fails.
-std::string HostWaitingLine(int port);
+// The host names the addresses of this computer that a guest may type.
+std::string HostWaitingLine(int port, const std::vector<std::string>& addresses = {});
 std::string GuestConnectingLine(const std::string& address);
 
 // Sends one message on sckNet. A send that fails (no link, or a broken one) is ignored: play goes
@@ -49,5 +51,28 @@ void PlaceNetworkShips(Game& game);
 // handled.
 void ReceiveFromPeer(Game& game);
 
-// sckNet failed to connect or broke: close it and show the notice; play goes on.
-void LinkFailed(Game& game);
+// sckNet failed to connect or broke, with the socket's error number: close it and show the
+// notice with its reason in plain words; play goes on.
+void LinkFailed(Game& game, int errorNumber = ConnectionReset);
+
+// The link ends for this reason: sckNet closes and the notice tells why; play goes on.
+void EndLink(Game& game, const std::string& reason);
+
+// The plain words under the notice's title, for each way a link ends.
+std::string PeerLeftReason();
+std::string PeerSilentReason();
+std::string HostBusyReason();
+// The link's socket failed with this error number; `wasUp`: the game had begun.
+std::string LinkErrorReason(int errorNumber, bool wasUp);
+
+// The peer's ship is at `left` now, as its line says: a peer that speaks the battle lines is
+// glided there, tick by tick; one that does not is put there at once.
+void SteerPeerShip(Game& game, float left);
+
+// Where a typed host address points: a host name, an IPv4 address, or an IPv6 address bare or in
+// brackets, and after brackets a port of its own. Blanks around it do not count.
+struct JoinAddress {
+    std::string host;
+    int port = 0;
+};
+JoinAddress ReadJoinAddress(const std::string& typed, int defaultPort);

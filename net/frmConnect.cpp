@@ -17,6 +17,7 @@ frmConnect::frmConnect(Game& game, HandlerGuard& guard, QWidget* owner)
     Label1->setGeometry(PixelRect(360, 300, 1455, 255));
     btnConnect->setGeometry(PixelRect(360, 960, 1455, 375));
     setTabOrder(txtIP, btnConnect);
+    txtIP->setPlaceholderText("address or host name"); // a name works as well as an address
     setSizeGripEnabled(true);
     // Enter in the address box connects, as players expect.
     btnConnect->setDefault(true);

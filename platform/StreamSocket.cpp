@@ -4,11 +4,18 @@
 
 #include <QCoreApplication>
 #include <QHostAddress>
+#include <QNetworkInterface>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <functional>
 #include <map>
+
+#ifdef __linux__
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#endif
 
 namespace {
 
@@ -39,6 +46,20 @@ int ClassicErrorNumber(QAbstractSocket::SocketError error, bool wasConnected) {
     default:
         return ConnectionAborted;
     }
+}
+
+// A peer that vanished without a word (a pulled cable, a machine that froze) is noticed within
+// seconds, not the hours the system waits by default: the link is asked after every 5 quiet
+// seconds, and given up after 5 unanswered questions a second apart.
+void KeepAsking(QTcpSocket& socket) {
+    socket.setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+#ifdef __linux__
+    const int descriptor = static_cast<int>(socket.socketDescriptor());
+    const int idle = 5, interval = 1, count = 5;
+    setsockopt(descriptor, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
+    setsockopt(descriptor, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
+    setsockopt(descriptor, IPPROTO_TCP, TCP_KEEPCNT, &count, sizeof count);
+#endif
 }
 
 // A socket that no StreamSocket owns any more: parked on the application so that it is freed at
@@ -181,6 +202,7 @@ void StreamSocket::Impl::Established() {
     established = true;
     // Game messages are a few bytes each and must not wait in the sender's buffer.
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    KeepAsking(*socket);
 }
 
 void StreamSocket::Impl::OnConnected() {
@@ -271,10 +293,29 @@ void StreamSocket::Accept(int requestId) {
     state_->OnReadyRead();
 }
 
-void StreamSocket::Reject(int requestId) {
+void StreamSocket::Reject(int requestId, const std::string& farewell) {
     QTcpSocket* refused = state_->requests.Take(requestId);
-    refused->abort();
-    refused->deleteLater();
+    if (farewell.empty() || refused->state() != QAbstractSocket::ConnectedState) {
+        refused->abort();
+        refused->deleteLater();
+        return;
+    }
+    refused->write(farewell.data(), static_cast<qint64>(farewell.size()));
+    Release(refused, this, true); // the farewell is delivered before the connection closes
+}
+
+std::vector<std::string> StreamSocket::LocalAddresses() const {
+    std::vector<std::string> ipv4, ipv6;
+    for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
+        if (address.isLoopback() || address.isLinkLocal() || address.isNull())
+            continue;
+        if (address.protocol() == QAbstractSocket::IPv4Protocol)
+            ipv4.push_back(address.toString().toStdString());
+        else
+            ipv6.push_back("[" + address.toString().toStdString() + "]");
+    }
+    ipv4.insert(ipv4.end(), ipv6.begin(), ipv6.end());
+    return ipv4;
 }
 
 void StreamSocket::SendData(const std::string& text) {
@@ -283,6 +324,8 @@ void StreamSocket::SendData(const std::string& text) {
     const QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
     if (state_->socket->write(bytes) != bytes.size())
         throw PlatformError("Cannot send: " + state_->socket->errorString().toStdString());
+    // On its way at once: a farewell sent as the program quits has no event loop after it.
+    state_->socket->flush();
 }
 
 std::string StreamSocket::GetData() {

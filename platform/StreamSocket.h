@@ -50,11 +50,12 @@ public:
     void Connect(const std::string& host, int port) override;
     void Listen() override;
     void Accept(int requestId) override;
-    void Reject(int requestId) override;
+    void Reject(int requestId, const std::string& farewell = {}) override;
     void SendData(const std::string& text) override;
     std::string GetData() override;
     void Close() override;
     SocketState State() const override;
+    std::vector<std::string> LocalAddresses() const override;
 
     // The port a listener actually listens on (useful with localPort 0).
     int ListeningPort() const;

@@ -3,6 +3,7 @@
 #include "GameError.h"
 
 #include <string>
+#include <vector>
 
 // Where a stream socket stands. A socket connects, listens or accepts only when closed.
 enum class SocketState { Closed, Listening, Connecting, Connected };
@@ -19,8 +20,9 @@ public:
     virtual void Listen() = 0;
     // On a closed socket: take over the connection another socket's request event announced.
     virtual void Accept(int requestId) = 0;
-    // Closes a connection another socket's request event announced, without taking it.
-    virtual void Reject(int requestId) = 0;
+    // Closes a connection another socket's request event announced, without taking it; the
+    // farewell, if any, is sent on it first.
+    virtual void Reject(int requestId, const std::string& farewell = {}) = 0;
     // The text's characters as 8-bit bytes, in order, nothing added.
     virtual void SendData(const std::string& text) = 0;
     // Everything received and not yet taken, one character per byte.
@@ -28,6 +30,8 @@ public:
     // Closes the socket; it may connect or accept again afterwards.
     virtual void Close() = 0;
     virtual SocketState State() const = 0;
+    // The addresses of this computer that another may connect to, the most useful first.
+    virtual std::vector<std::string> LocalAddresses() const = 0;
 };
 
 // Listening on a port that another program holds. No misuse of the socket: another copy of the

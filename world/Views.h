@@ -69,6 +69,8 @@ public:
 class NetErrorView {
 public:
     virtual ~NetErrorView() = default;
+    // The plain line under the title: why the link ended.
+    virtual void SetReason(const std::string& reason) = 0;
     virtual void Create() = 0;
     virtual void Hide() = 0;
 };

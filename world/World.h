@@ -8,6 +8,7 @@
 #include "world/SoundState.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -99,9 +100,22 @@ struct MainWindowState {
     bool swayCodeOn = false;     // the typed sway code is in force
 };
 
-// What arrived on the game link after its last complete line, kept for the next arrival.
+// The game link of this network game: what arrived after its last complete line, kept for the
+// next arrival, and where the shared battle stands.
 struct LinkState {
     HeldBackText heldBack;
+    bool up = false;               // the game began: the host took its guest, or START came
+    bool saidHello = false;        // the guest told the host it speaks the battle lines
+    bool peerSpeaksBattle = false; // the peer speaks them too: the host runs one battle for both
+    int32_t tick = 0;              // ticks of this side since the game began
+    int32_t hostAhead = 0;         // guest: the host's tick less ours, as the best ping found
+    // guest: the last pings' ways there and back, in ticks (-1: none yet)
+    std::array<int32_t, 8> roundTrips{-1, -1, -1, -1, -1, -1, -1, -1};
+    int32_t pongs = 0;          // guest: answers heard
+    int32_t silentTicks = 0;    // ticks since the peer's last bytes
+    int16_t toldSpawnCount = 0; // host: the enemies the guest has heard of
+    float peerTarget = 0;       // where the peer's last line put its ship, which glides there
+    bool peerTargetSet = false;
 };
 
 // The news reply: what came after its last complete line, and whether a chunk is being read

@@ -73,7 +73,8 @@ private slots:
         QFETCH(QString, address);
         const int port = FreePort();
         Side host(port, true);
-        QCOMPARE(host.window.WaitingLine(), QString::fromStdString(HostWaitingLine(port)));
+        QCOMPARE(host.window.WaitingLine(),
+                 QString::fromStdString(HostWaitingLine(port, host.game.sckServ.LocalAddresses())));
         QVERIFY(host.window.WaitingLine().startsWith("Waiting for a player to join on port "));
         Side guest(port, false, address.toStdString());
         QCOMPARE(guest.window.WaitingLine(), "Connecting to " + address + QChar(0x2026));
@@ -103,15 +104,21 @@ private slots:
         KillPlayer(host.game, 0);
         QTRY_COMPARE_WITH_TIMEOUT(guest.world.Players(1).lives, int16_t(4), WaitMs);
 
-        // The host's first spawn reaches the guest, at the guest's own speed.
+        // The host's first spawn reaches the guest, at the speed the host drew: both copies
+        // speak the battle lines.
         QTRY_VERIFY_WITH_TIMEOUT(guest.world.SpawnCount >= 1, WaitMs);
-        QCOMPARE(guest.world.Enemies(1).speed, int16_t(100));
+        QCOMPARE(guest.world.Enemies(1).speed, host.world.Enemies(1).speed);
         QCOMPARE(guest.world.Enemies(1).image->Left, float(host.world.SpawnTable(1).x));
 
-        // A message cut in two by the network acts once, when it is whole.
+        // A message cut in two by the network acts once, when it is whole. The ticks stand
+        // still meanwhile, so that no line of the game's own comes between the two halves.
+        host.game.MainAutomation.SetEnabled(false);
+        guest.game.MainAutomation.SetEnabled(false);
         host.game.sckNet.SendData("FRIEND  12");
         QTest::qWait(100);
         host.game.sckNet.SendData("34\r");
+        QTest::qWait(100);
+        guest.game.MainAutomation.SetEnabled(true); // the peer's ship glides there
         QTRY_COMPARE_WITH_TIMEOUT(guest.world.sprites.Unit(1).Left, 1234.f, WaitMs);
         QVERIFY(host.boxes.shown.empty() && guest.boxes.shown.empty());
     }

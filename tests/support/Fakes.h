@@ -242,11 +242,15 @@ public:
         calls.push_back("Accept " + std::to_string(requestId));
         state_ = SocketState::Connected;
     }
-    void Reject(int requestId) override {
+    void Reject(int requestId, const std::string& farewell = {}) override {
         if (network_.pendingRequests.erase(requestId) == 0)
             FailNoPendingRequest(requestId);
         calls.push_back("Reject " + std::to_string(requestId));
+        farewells.push_back(farewell);
     }
+    std::vector<std::string> LocalAddresses() const override { return localAddresses; }
+    std::vector<std::string> farewells;      // what each rejected connection was told
+    std::vector<std::string> localAddresses; // this computer's, as the test says
     void SendData(const std::string& text) override {
         RequireConnected(state_);
         sent.push_back(text);
@@ -339,6 +343,8 @@ class FakeNetError : public NetErrorView {
 public:
     int shown = 0;
     bool visible = false;
+    std::string reason;
+    void SetReason(const std::string& why) override { reason = why; }
     void Create() override { ++shown, visible = true; }
     void Hide() override { visible = false; }
 };
