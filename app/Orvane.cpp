@@ -46,6 +46,15 @@ int Orvane::LinkPort() {
     return GameLinkPort;
 }
 
+// How far ahead of the sound server the game's sound is handed over, in milliseconds: as the
+// server sets it, unless ORVANE_AUDIO_BUFFER_MS names 1 to 10000 (to try the game on a server
+// with a long latency, say).
+int Orvane::AudioBufferMs() {
+    bool number = false;
+    const int ms = qEnvironmentVariableIntValue("ORVANE_AUDIO_BUFFER_MS", &number);
+    return number && ms >= 1 && ms <= 10000 ? ms : 0;
+}
+
 int Orvane::Run() {
     guard_.Run([this] {
         wndStartup_.Load(); // its news request may fail at once

@@ -29,13 +29,14 @@ public:
 private:
     GameViews Views();
     static int LinkPort();
+    static int AudioBufferMs();
 
     const int linkPort_ = LinkPort();
     World world_;
     QtScreen screen_;
     QtMessageBoxes boxes_;
     SystemRandom random_;
-    QtAudioPlayer audio_;
+    QtAudioPlayer audio_{AudioBufferMs()};
     SoundSettings soundSettings_;
     QtBrowser browser_;
     QtProgram program_;
