@@ -9,7 +9,9 @@
 #include "ui/NewsCheck.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QScreen>
 
@@ -128,6 +130,22 @@ void WndStartup::StartGameInMode(bool twoPlayersOneComputer) {
     mode.isHost = false;
     hide();
     StartGame(game_);
+}
+
+// A compositor may leave the keyboard with the full-screen title when a dialog of ours opens over
+// it (sway does, while a full-screen window has it): the title hands the keys on to the dialog the
+// player sees, as if it had them, so Enter, Esc, Tab and typing work there without a click.
+void WndStartup::keyPressEvent(QKeyEvent* event) {
+    for (QWidget* dialog : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!dialog->isWindow() || !dialog->isVisible())
+            continue;
+        QWidget* target = dialog->focusWidget() ? dialog->focusWidget() : dialog;
+        QKeyEvent handed(event->type(), event->key(), event->modifiers(), event->text(),
+                         event->isAutoRepeat(), static_cast<ushort>(event->count()));
+        QCoreApplication::sendEvent(target, &handed);
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void WndStartup::closeEvent(QCloseEvent* event) {

@@ -198,6 +198,10 @@ private slots:
         QTest::addColumn<QString>("way");
         for (const char* way : {"click OK", "Enter", "keypad Enter", "Space", "Esc", "close"})
             QTest::newRow(way) << QString(way);
+        // A compositor that leaves the keyboard with the full-screen title (sway): the title
+        // hands the keys on to the box.
+        QTest::newRow("Enter, with the title keeping the keyboard") << "title Enter";
+        QTest::newRow("Esc, with the title keeping the keyboard") << "title Esc";
     }
     void everyWayOutOfTheAboutBoxActsAsOk() {
         QFETCH(QString, way);
@@ -217,6 +221,10 @@ private slots:
             QTest::keyClick(about.btnOK, Qt::Key_Space);
         else if (way == "Esc")
             QTest::keyClick(&about, Qt::Key_Escape);
+        else if (way == "title Enter")
+            QTest::keyClick(&startup, Qt::Key_Return);
+        else if (way == "title Esc")
+            QTest::keyClick(&startup, Qt::Key_Escape);
         else
             about.close(); // the desktop's close button, Alt+F4
         QVERIFY(!about.isVisible());

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -116,6 +117,12 @@ QStringList WordsOf(const QWidget& box) {
     return words;
 }
 
+// The whole screen in the windows' own pixels: 1920 x 1080, or less where the fonts' DPI scales
+// everything up.
+QRect ScreenArea() {
+    return QGuiApplication::primaryScreen()->geometry();
+}
+
 // Our windows on the screen, apart from the stand-in's.
 int OtherWindowsShown(const QWidget& host) {
     int shown = 0;
@@ -134,7 +141,7 @@ private slots:
         TestGame t;
         WndStartup startup(t.game, t.guard);
         QCOMPARE(startup.windowTitle(), QString(".:: Orvane ::."));
-        QCOMPARE(startup.geometry(), QRect(0, 0, 1920, 1080));
+        QCOMPARE(startup.geometry(), ScreenArea());
         const QList<QAction*> bar = startup.menuBar()->actions();
         QCOMPARE(Captions(bar), (QStringList{"&Game", "&About"}));
         const QList<QAction*> game = bar[0]->menu()->actions();
@@ -341,7 +348,7 @@ private slots:
         WithGameWindow t;
         WndMain& window = t.window;
         StartGame(t.game);
-        QCOMPARE(window.geometry(), QRect(0, 0, 1920, 1080));
+        QCOMPARE(window.geometry(), ScreenArea());
         QCOMPARE(window.windowTitle(), QString("Arcade game"));
         QImage frame(window.size(), QImage::Format_ARGB32);
         window.render(&frame);
@@ -351,7 +358,9 @@ private slots:
             for (int x = 24; x < 24 + 60; ++x)
                 lit += qGray(frame.pixel(x, y)) > 100;
         QVERIFY2(lit > 200, "the ship should be drawn");
-        QCOMPARE(frame.pixel(1900, 1060), qRgb(0, 0, 0)); // beyond the background: black
+        // Beyond the background's 1280 x 1028 pixels, on a screen larger than that: black.
+        if (window.width() > 1300 && window.height() > 1040)
+            QCOMPARE(frame.pixel(window.width() - 20, window.height() - 20), qRgb(0, 0, 0));
     }
 
     // The status corner over a game on the screen, the game over in the middle once the last
@@ -362,7 +371,9 @@ private slots:
         StartGame(t.game);
         QTRY_VERIFY(!t.window.StatusArea().isEmpty()); // taken once the game is set up
         const QRect corner = t.window.StatusArea();
-        QVERIFY2(corner.left() < 20 && corner.bottom() > 1080 - 20 && corner.width() < 1920 / 4,
+        const QRect screen = ScreenArea();
+        QVERIFY2(corner.left() < 20 && corner.bottom() > screen.height() - 20 &&
+                     corner.width() < screen.width() / 4,
                  "a small status in the bottom left corner");
         QVERIFY(t.window.GameOverArea().isEmpty());
         const auto near = [](QRgb pixel, QRgb colour) {
@@ -385,7 +396,9 @@ private slots:
         SendToGameWindow(t.window, "x"); // a key: the next picture shows what changed
         QTRY_VERIFY(!t.window.GameOverArea().isEmpty());
         const QRect message = t.window.GameOverArea();
-        QVERIFY(qAbs(message.center().x() - 960) <= 1 && qAbs(message.center().y() - 540) <= 2);
+        const QPoint middle = ScreenArea().center();
+        QVERIFY(qAbs(message.center().x() - middle.x()) <= 1 &&
+                qAbs(message.center().y() - middle.y()) <= 2);
         t.window.render(&frame);
         QVERIFY2(count(frame, message, qRgb(0xff, 0xc8, 0x4a)) > 1000, "GAME OVER in gold");
         QVERIFY2(count(frame, message, qRgb(150, 205, 255)) > 50, "the way to the title");
