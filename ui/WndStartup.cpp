@@ -134,8 +134,8 @@ void WndStartup::StartGameInMode(bool twoPlayersOneComputer) {
 
 // A compositor may leave the keyboard with the full-screen title when a dialog of ours opens over
 // it (sway does, while a full-screen window has it): the title hands the keys on to the dialog the
-// player sees, as if it had them, so Enter, Esc, Tab and typing work there without a click.
-void WndStartup::keyPressEvent(QKeyEvent* event) {
+// player sees, as if it had them, so Enter, Space, Esc, Tab and typing work there without a click.
+bool WndStartup::HandToOpenDialog(QKeyEvent* event) {
     for (QWidget* dialog : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (!dialog->isWindow() || !dialog->isVisible())
             continue;
@@ -143,9 +143,20 @@ void WndStartup::keyPressEvent(QKeyEvent* event) {
         QKeyEvent handed(event->type(), event->key(), event->modifiers(), event->text(),
                          event->isAutoRepeat(), static_cast<ushort>(event->count()));
         QCoreApplication::sendEvent(target, &handed);
-        return;
+        return true;
     }
-    QMainWindow::keyPressEvent(event);
+    return false;
+}
+
+void WndStartup::keyPressEvent(QKeyEvent* event) {
+    if (!HandToOpenDialog(event))
+        QMainWindow::keyPressEvent(event);
+}
+
+// A button is pressed as its key goes down and clicked as it comes up.
+void WndStartup::keyReleaseEvent(QKeyEvent* event) {
+    if (!HandToOpenDialog(event))
+        QMainWindow::keyReleaseEvent(event);
 }
 
 void WndStartup::closeEvent(QCloseEvent* event) {

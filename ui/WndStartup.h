@@ -46,12 +46,14 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     void BuildMenus();
     void ConnectNewsCheck();
     void FillScreen();
     void StartGameInMode(bool twoPlayersOneComputer);
+    bool HandToOpenDialog(QKeyEvent* event);
 
     Game& game_;
     HandlerGuard& guard_;

@@ -852,12 +852,12 @@ class Checks:
                 network = self.d.window("Network game")
                 expect_centred_over(self.d, network, title)
                 expect_above(self.d, network, title)
-                wait_until(lambda: self.d.active() == network, 5, "Network game has the keys")
+                self.dialog_takes_the_keys(network, "Network game")
             self.d.keys("Tab", "Return")  # Enter on the focused Join button
             if self.d.lists_windows:
                 remote = self.d.window("Remote server")
                 expect_centred_over(self.d, remote, title)
-                wait_until(lambda: self.d.active() == remote, 5, "Remote server has the keys")
+                self.dialog_takes_the_keys(remote, "Remote server")
                 wait_until(lambda: not self.d.windows("Network game"), 5,
                            "Join closes Network game")
             time.sleep(0.5)
@@ -872,8 +872,7 @@ class Checks:
             self.menu("g", "n", "m", "n")
             if self.d.lists_windows:
                 network = self.d.window("Network game")
-                wait_until(lambda: self.d.active() == network, 5,
-                           "Network game has the keys the second time")
+                self.dialog_takes_the_keys(network, "Network game, the second time")
             self.d.keys("Return")
             wait_until(lambda: port_taken(self.d.link_port), 5,
                        "Return on the reopened Network game creates a game: the host listens")
@@ -921,13 +920,20 @@ class Checks:
                 time.sleep(0.5)  # the desktop hands the keyboard back to the title window
             expect(game.running(), "the game runs")
 
+    def dialog_takes_the_keys(self, dialog, what):
+        """The player's keys reach a dialog that opens. sway leaves its own keyboard with the
+        full-screen title, which hands the keys on to the dialog: there the keys pressed next
+        show that they arrive, by what they do."""
+        if not self.d.sway:
+            wait_until(lambda: self.d.active() == dialog, 5, f"{what} has the keys")
+
     def about_box_belongs_to_the_title(self, game):
         title = self.d.window(".:: Orvane ::.")
         about = self.d.window("About the game")
         expect_centred_over(self.d, about, title)
         if not self.d.sway:
             expect_out_of_taskbar(self.d, about, "the about box")
-        wait_until(lambda: self.d.active() == about, 5, "the about box has the keys")
+        self.dialog_takes_the_keys(about, "the about box")
         if self.d.managed:
             self.d.click(80, HEIGHT - 80)  # on the title picture: the box must stay above
             expect_above(self.d, about, title)

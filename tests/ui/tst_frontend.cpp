@@ -202,6 +202,7 @@ private slots:
         // hands the keys on to the box.
         QTest::newRow("Enter, with the title keeping the keyboard") << "title Enter";
         QTest::newRow("Esc, with the title keeping the keyboard") << "title Esc";
+        QTest::newRow("Space, with the title keeping the keyboard") << "title Space";
     }
     void everyWayOutOfTheAboutBoxActsAsOk() {
         QFETCH(QString, way);
@@ -225,6 +226,8 @@ private slots:
             QTest::keyClick(&startup, Qt::Key_Return);
         else if (way == "title Esc")
             QTest::keyClick(&startup, Qt::Key_Escape);
+        else if (way == "title Space")
+            QTest::keyClick(&startup, Qt::Key_Space);
         else
             about.close(); // the desktop's close button, Alt+F4
         QVERIFY(!about.isVisible());
