@@ -274,6 +274,32 @@ private slots:
         QCOMPARE(battle.WorstEnemyGap(), 0.0);
     }
 
+    // A network game goes on as long as its players do: fifteen minutes, and enemies on both
+    // screens in every one of them, the sky starting again each time its slots are spent.
+    void fifteenMinutesWithEnemiesInEveryMinute() {
+        Battle battle(2);
+        const auto enemiesUp = [](const World& world) {
+            for (int slot = std::max<int>(world.FirstLiveEnemy, 1); slot <= world.SpawnCount;
+                 ++slot)
+                if (world.Enemies(slot).alive && !world.Enemies(slot).exploded)
+                    return true;
+            return false;
+        };
+        constexpr int TicksAMinute = 60 * 1000 / TickMs;
+        for (int minute = 1; minute <= 15; ++minute) {
+            int ticksWithEnemies = 0;
+            for (int tick = 0; tick < TicksAMinute; ++tick) {
+                battle.Step();
+                ticksWithEnemies += enemiesUp(battle.host.world) && enemiesUp(battle.guest.world);
+            }
+            QVERIFY2(ticksWithEnemies > TicksAMinute / 2,
+                     qPrintable(QString("minute %1: enemies on both screens for %2 of %3 ticks")
+                                    .arg(minute)
+                                    .arg(ticksWithEnemies)
+                                    .arg(TicksAMinute)));
+        }
+    }
+
     // After a guest left, the next one finds fresh ships, no kills, no enemies and no notice.
     void aNewGuestStartsFresh() {
         Battle battle(0);
