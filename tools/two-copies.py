@@ -30,6 +30,7 @@ from PIL import Image, ImageDraw, ImageOps
 # The screen at 1920 x 1080: the ships sit in the top band, the status in the bottom left.
 SHIP_BAND = 100  # an object whose centre is above this line is a ship (or an enemy leaving)
 STATUS_BOX = (0, 1000, 480, 1080)  # left, top, right, bottom
+TEXT_ROWS = (1020, 1062)  # the status box's line of lettering, 15 to 17 pixels tall
 CELL = 4  # objects are found on a grid of 4 x 4 pixel cells
 MIN_SIDE = 30  # an enemy is at least this wide and tall; lasers are 5 wide, stars smaller
 FAR = 60  # px: a host enemy with no guest enemy nearer than this has no counterpart
@@ -41,15 +42,16 @@ class Framebuffer:
     """One Xvfb screen, read from the XWD file that Xvfb -fbdir keeps in memory."""
 
     def __init__(self, path):
-        self.file = open(path, "rb")
-        self.map = mmap.mmap(self.file.fileno(), 0, access=mmap.ACCESS_READ)
-        head = struct.unpack(">25I", self.map[:100])
+        with open(path, "rb") as f:
+            head = struct.unpack(">25I", f.read(100))
         if head[1] != 7:
             raise ValueError(f"{path}: not an XWD file of version 7")
         (size, _, _, depth, width, height, _, byte_order, _, _, _, bpp, line) = head[:13]
         ncolors = head[19]
         if bpp != 32 or depth != 24:
             raise ValueError(f"{path}: wants a 24-bit screen at 32 bits a pixel, has {depth}/{bpp}")
+        self.file = open(path, "rb")
+        self.map = mmap.mmap(self.file.fileno(), 0, access=mmap.ACCESS_READ)
         self.width, self.height, self.line = width, height, line
         self.little = byte_order == 0
         self.offset = size + 12 * ncolors
@@ -70,14 +72,16 @@ class Framebuffer:
         self.file.close()
 
 
-def capture(host_fb, guest_fb, out, every, seconds, clock=time.monotonic):
-    """Reads both screens every `every` s for `seconds` s; returns the number of pairs kept."""
+def capture(host_fb, guest_fb, out, every, seconds, first=1, clock=time.monotonic):
+    """Reads both screens every `every` s for `seconds` s (once for 0), numbering the pairs
+    from `first` (times.tsv is added to after 1); returns the number of pairs kept."""
     os.makedirs(out, exist_ok=True)
     host, guest = Framebuffer(host_fb), Framebuffer(guest_fb)
     start = clock()
     count = 0
-    with open(os.path.join(out, "times.tsv"), "w") as times:
-        times.write("pair\thost_s\tguest_s\tapart_ms\n")
+    with open(os.path.join(out, "times.tsv"), "w" if first == 1 else "a") as times:
+        if first == 1:
+            times.write("pair\thost_s\tguest_s\tapart_ms\n")
         while True:
             due = start + count * every
             if due > start + seconds:
@@ -94,9 +98,10 @@ def capture(host_fb, guest_fb, out, every, seconds, clock=time.monotonic):
             a = (t_host + t_guest) / 2 - start
             b = (t_guest + t_end) / 2 - start
             count += 1
-            host.picture(raw_host).save(os.path.join(out, f"host-{count:03d}.png"), compress_level=1)
-            guest.picture(raw_guest).save(os.path.join(out, f"guest-{count:03d}.png"), compress_level=1)
-            times.write(f"{count}\t{a:.4f}\t{b:.4f}\t{(b - a) * 1000:.2f}\n")
+            n = first + count - 1
+            host.picture(raw_host).save(os.path.join(out, f"host-{n:03d}.png"), compress_level=1)
+            guest.picture(raw_guest).save(os.path.join(out, f"guest-{n:03d}.png"), compress_level=1)
+            times.write(f"{n}\t{a:.4f}\t{b:.4f}\t{(b - a) * 1000:.2f}\n")
             times.flush()
     host.close()
     guest.close()
@@ -193,12 +198,13 @@ def _png_bytes(image):
     return buffer.getvalue()
 
 
-def kills_ink(rgb, gap=7, light=150):
+def kills_ink(rgb, gap=7, light=150, tallest=20):
     """The lettering of the last two words of the status box ("KILLS n" or "KILLS n/m"), cut
-    tight, as a boolean array; None if the box holds no lettering. The lettering is light and
-    nearly grey (an enemy behind the box is vivid); words are runs of lettered columns more
-    than `gap` columns apart."""
-    left, top, right, bottom = STATUS_BOX
+    tight, as a boolean array; None if the box holds no such lettering, or an enemy behind it
+    makes it taller than `tallest`. The lettering is light and nearly grey (enemies are mostly
+    vivid); words are runs of lettered columns more than `gap` columns apart."""
+    left, _, right, _ = STATUS_BOX
+    top, bottom = TEXT_ROWS
     box = rgb[top:bottom, left:right].astype(np.int16)
     ink = (box.mean(axis=2) > light) & (box.max(axis=2) - box.min(axis=2) < 80)
     columns = np.nonzero(ink.any(axis=0))[0]
@@ -207,14 +213,17 @@ def kills_ink(rgb, gap=7, light=150):
     starts = [columns[0]] + [b for a, b in zip(columns, columns[1:]) if b - a > gap]
     words = ink[:, starts[-2] if len(starts) > 1 else starts[0]:columns[-1] + 1]
     rows = np.nonzero(words.any(axis=1))[0]
+    if rows[-1] - rows[0] + 1 > tallest:
+        return None
     return words[rows[0]:rows[-1] + 1]
 
 
-def same_ink(a, b, tolerance=0.05):
+def same_ink(a, b, tolerance=0.01):
     """Whether two kills_ink() crops show the same lettering: the same size (a pixel either way)
-    and, on their common part, fewer than `tolerance` of the pixels different."""
+    and, on their common part, fewer than `tolerance` of the pixels different (the same figure
+    drawn a pixel further along differs in 0.2%, one digit another in 2% and more)."""
     if a is None or b is None:
-        return a is None and b is None
+        return False
     if abs(a.shape[0] - b.shape[0]) > 1 or abs(a.shape[1] - b.shape[1]) > 1:
         return False
     h, w = min(a.shape[0], b.shape[0]), min(a.shape[1], b.shape[1])
@@ -289,14 +298,16 @@ def mark(host_image, guest_image, result, path):
     out.resize((out.width // 2, out.height // 2), Image.LANCZOS).save(path)
 
 
-def report(folder, mark_pair=None, out=sys.stdout):
+def report(folder, mark_pair=None, settled=None, out=sys.stdout):
+    """Prints a line for each pair and the figures of them all; `settled` is a pair taken after
+    the players stopped firing and the news had time to arrive, whose KILLS are told apart."""
     numbers = pairs(folder)
     if not numbers:
         print(f"two-copies: no screenshot pairs in {folder}", file=sys.stderr)
         return 1
     all_dist, all_dy, lines = [], [], []
     host_alone = guest_alone = host_total = guest_total = 0
-    last_kills = (None, None)
+    last_kills = settled_kills = (None, None)
     kills_equal = kills_read = corners_same = 0
     apart = _apart_times(folder)
     for n in numbers:
@@ -314,6 +325,8 @@ def report(folder, mark_pair=None, out=sys.stdout):
             kills_read += 1
             kills_equal += kh[0] == kg[0]
             last_kills = (kh, kg)
+        if n == settled:
+            settled_kills = (kh, kg)
         med = percentile(r["dist"], 50)
         lines.append(f"pair {n:3d}: host {len(r['host']):2d} guest {len(r['guest']):2d} enemies,"
                      f" median {_px(med)} px, worst {_px(max(r['dist'], default=None))} px,"
@@ -339,6 +352,9 @@ def report(folder, mark_pair=None, out=sys.stdout):
               f" equal in {kills_equal} of {kills_read} pairs read", file=out)
     else:
         print("KILLS: not read (no tesseract, or nothing it could read)", file=out)
+    if settled in numbers:
+        print(f"KILLS once settled (pair {settled}, the players had stopped firing): host"
+              f" {_kills(settled_kills[0])}, guest {_kills(settled_kills[1])}", file=out)
     print(f"KILLS lettering alike pixel by pixel in {corners_same} of {len(numbers)} pairs", file=out)
     return 0
 
@@ -370,19 +386,23 @@ def main(argv=None):
     c.add_argument("--guest-fb", required=True, help="the guest display's Xvfb -fbdir folder")
     c.add_argument("--out", required=True)
     c.add_argument("--every", type=float, default=2.0)
-    c.add_argument("--seconds", type=float, default=60.0)
+    c.add_argument("--seconds", type=float, default=60.0, help="0 for one pair")
+    c.add_argument("--first", type=int, default=1, help="the first pair's number")
     r = sub.add_parser("report")
     r.add_argument("folder")
     r.add_argument("--mark", type=int, default=None, help="write marked-NNN.png for pair N")
+    r.add_argument("--settled", type=int, default=None,
+                   help="pair N was taken after the players stopped firing")
     args = parser.parse_args(argv)
     if args.command == "capture":
-        if args.every <= 0 or args.seconds <= 0:
-            parser.error("--every and --seconds take positive numbers")
+        if args.every <= 0 or args.seconds < 0 or args.first < 1:
+            parser.error("--every takes a positive number, --seconds one from 0, --first from 1")
         fb = lambda d: os.path.join(d, "Xvfb_screen0")
-        count = capture(fb(args.host_fb), fb(args.guest_fb), args.out, args.every, args.seconds)
+        count = capture(fb(args.host_fb), fb(args.guest_fb), args.out, args.every, args.seconds,
+                        args.first)
         print(f"two-copies: {count} pairs in {args.out}")
         return 0
-    return report(args.folder, args.mark)
+    return report(args.folder, args.mark, args.settled)
 
 
 if __name__ == "__main__":

@@ -2,7 +2,8 @@
 # Two copies of the game play one network game, host and guest each on its own Xvfb (1920 x 1080,
 # openbox), joined through a relay that delays each direction; both players steer and fire, and
 # every few seconds both screens are read as close together in time as the framebuffers allow.
-# Prints how far apart the enemies on the two screens are and the KILLS each one shows:
+# Prints how far apart the enemies on the two screens are and the KILLS each one shows, also
+# once more 3 s after the players stopped firing:
 #
 #   tools/two-copies.sh [--game build/orvane] [--delay 75] [--jitter 20] [--seconds 60]
 #                       [--every 2] [--out /tmp/two-copies-75ms] [--displays :86,:87] [--port 21410]
@@ -114,11 +115,18 @@ while kill -0 "$capture" 2>/dev/null && [ "$(date +%s)" -lt "$end" ]; do
     sleep 0.05
 done
 wait "$capture"
+# The players stop firing; once the lasers in flight are gone and the news has crossed, one
+# more pair, whose KILLS should be equal on both screens.
+pairs=$(ls "$out"/host-*.png | wc -l)
+sleep 3
+"$python" "$root/tools/two-copies.py" capture --host-fb "$fb/host" --guest-fb "$fb/guest" \
+    --out "$out" --seconds 0 --first $((pairs + 1)) >/dev/null
 cleanup
 trap - EXIT
 
-pairs=$(ls "$out"/host-*.png | wc -l)
 {
-    echo "two-copies: $(basename "$game") (${game}), delay $delay ms, jitter $jitter ms, ${seconds} s, a pair every $every s"
-    "$python" "$root/tools/two-copies.py" report "$out" --mark $(((pairs + 1) / 2))
+    echo "two-copies: $(basename "$game") (${game}), delay $delay ms, jitter $jitter ms," \
+        "${seconds} s, a pair every $every s and one once the players stopped"
+    "$python" "$root/tools/two-copies.py" report "$out" --mark $(((pairs + 1) / 2)) \
+        --settled $((pairs + 1))
 } | tee "$out/report.txt"
