@@ -20,18 +20,39 @@ float Limited(float sum) {
 
 } // namespace
 
-void AudioMixer::PlayVoice(Samples clip) {
-    voice_ = {std::move(clip), 0};
-    if (voice_.clip && voice_.clip->empty())
-        voice_.clip.reset();
+void AudioMixer::PlayVoice(Samples clip, uint64_t at) {
+    // A voice asked for before one still waiting starts no later than it: the order stands.
+    if (!waiting_.empty())
+        at = std::max(at, waiting_.back().at);
+    waiting_.push_back({std::move(clip), std::max(at, position_), true});
 }
 
-void AudioMixer::PlayEffect(Samples clip) {
+void AudioMixer::PlayEffect(Samples clip, uint64_t at) {
     if (!effectsOn_ || !clip || clip->empty())
         return;
+    if (!waiting_.empty())
+        at = std::max(at, waiting_.back().at);
+    waiting_.push_back({std::move(clip), std::max(at, position_), false});
+}
+
+void AudioMixer::Start(Waiting& sound) {
+    if (sound.voice) {
+        voice_ = {std::move(sound.clip), 0};
+        if (voice_.clip && voice_.clip->empty())
+            voice_.clip.reset();
+        return;
+    }
+    LetEndedEffectsGo(); // only those still sounding count towards the most at once
     if (effects_.size() >= MostEffects)
         effects_.erase(effects_.begin());
-    effects_.push_back({std::move(clip), 0});
+    effects_.push_back({std::move(sound.clip), 0});
+}
+
+void AudioMixer::StartWhatIsDue() {
+    size_t due = 0;
+    while (due < waiting_.size() && waiting_[due].at <= position_)
+        Start(waiting_[due++]);
+    waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(due));
 }
 
 void AudioMixer::SetVolume(float volume) {
@@ -48,18 +69,28 @@ float AudioMixer::Next(Playing& playing) {
     return sample;
 }
 
+float AudioMixer::MixOne() {
+    const bool speaking = voice_.clip != nullptr;
+    float sum = Next(voice_);
+    const float duck = speaking ? DuckedGain : 1;
+    effectsGain_ += std::clamp(duck - effectsGain_, -DuckStep, DuckStep);
+    float effects = 0;
+    for (Playing& effect : effects_)
+        effects += Next(effect);
+    sum += effectsOn_ ? effects * effectsGain_ : 0;
+    return Limited(sum * volume_);
+}
+
 void AudioMixer::Mix(int16_t* out, size_t count) {
-    for (size_t i = 0; i < count; ++i) {
-        const bool speaking = voice_.clip != nullptr;
-        float sum = Next(voice_);
-        const float duck = speaking ? DuckedGain : 1;
-        effectsGain_ += std::clamp(duck - effectsGain_, -DuckStep, DuckStep);
-        float effects = 0;
-        for (Playing& effect : effects_)
-            effects += Next(effect);
-        sum += effectsOn_ ? effects * effectsGain_ : 0;
-        out[i] = static_cast<int16_t>(std::lround(Limited(sum * volume_) * 32767));
+    for (size_t i = 0; i < count; ++i, ++position_) {
+        if (!waiting_.empty() && waiting_.front().at <= position_)
+            StartWhatIsDue();
+        out[i] = static_cast<int16_t>(std::lround(MixOne() * 32767));
     }
+    LetEndedEffectsGo();
+}
+
+void AudioMixer::LetEndedEffectsGo() {
     effects_.erase(std::remove_if(effects_.begin(), effects_.end(),
                                   [](const Playing& effect) { return !effect.clip; }),
                    effects_.end());

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QMediaDevices>
 #include <QtEndian>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -78,6 +79,8 @@ qint64 QtAudioPlayer::MixStream::readData(char* data, qint64 length) {
     const qint64 samples = length / 2;
     silentSamples = mixer_.Sounding() ? 0 : silentSamples + samples;
     mixer_.Mix(reinterpret_cast<int16_t*>(data), static_cast<size_t>(samples));
+    lastReadAtMs = clock ? clock->nsecsElapsed() / 1e6 : 0;
+    readEnd = mixer_.Position();
     return samples * 2;
 }
 
@@ -85,6 +88,8 @@ QtAudioPlayer::QtAudioPlayer(int bufferMs)
     : bufferMs_(bufferMs), silent_(QMediaDevices::audioOutputs().isEmpty()) {
     if (silent_)
         std::fputs("Orvane: no audio output found; the game plays on without sound.\n", stderr);
+    clock_.start();
+    stream_.clock = &clock_;
     idleCheck_.setInterval(1000);
     QObject::connect(&idleCheck_, &QTimer::timeout, [this] { StopWhenDone(); });
 }
@@ -117,15 +122,28 @@ void QtAudioPlayer::Preload(const std::string& path) {
 void QtAudioPlayer::Play(const std::string& path) {
     if (silent_)
         return;
-    mixer_.PlayVoice(Loaded(path));
+    mixer_.PlayVoice(Loaded(path), StartPlace());
     Run();
 }
 
 void QtAudioPlayer::PlayEffect(const std::string& path) {
     if (silent_)
         return;
-    mixer_.PlayEffect(Loaded(path));
+    mixer_.PlayEffect(Loaded(path), StartPlace());
     Run();
+}
+
+// A sound asked for now starts as far into the stream's next read as now is past the last one: the
+// server reads the stream a good part of a second at a time, and a sound put at the start of the
+// next read instead would start up to one read early against the one before it, cutting its tail,
+// and the shots of a read would all sound at once. A stream not yet running starts with the sound.
+uint64_t QtAudioPlayer::StartPlace() const {
+    constexpr double LongestWaitMs = 2000; // should the server stop reading, sounds wait no longer
+    if (!sink_ || stream_.readEnd == 0)
+        return mixer_.Position();
+    const double sinceMs =
+        std::clamp(clock_.nsecsElapsed() / 1e6 - stream_.lastReadAtMs, 0.0, LongestWaitMs);
+    return stream_.readEnd + static_cast<uint64_t>(sinceMs * AudioMixer::Rate / 1000);
 }
 
 // The stream starts with the first sound and then runs on, silent between sounds, so that what
@@ -141,6 +159,7 @@ void QtAudioPlayer::Run() {
     if (bufferMs_ > 0)
         sink_->setBufferSize(format.bytesForDuration(qint64(bufferMs_) * 1000));
     stream_.silentSamples = 0;
+    stream_.readEnd = 0;
     stream_.open(QIODevice::ReadOnly);
     sink_->start(&stream_); // the sink pulls the mix as it plays; nothing waits
     idleCheck_.start();

@@ -5,6 +5,7 @@
 
 #include <QAudioFormat>
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QIODevice>
 #include <QTimer>
 #include <map>
@@ -42,6 +43,11 @@ private:
         qint64 bytesAvailable() const override { return 1 << 20; }
         // How long the mix has been silent, in samples.
         qint64 silentSamples = 0;
+        // When the server last read the stream, on the player's clock, and where the stream
+        // ended then.
+        double lastReadAtMs = 0;
+        uint64_t readEnd = 0;
+        const QElapsedTimer* clock = nullptr;
 
     protected:
         qint64 readData(char* data, qint64 length) override;
@@ -52,6 +58,7 @@ private:
     };
 
     AudioMixer::Samples Loaded(const std::string& path);
+    uint64_t StartPlace() const;
     void Run();
     void StopWhenDone();
 
@@ -59,6 +66,7 @@ private:
     bool silent_ = false;
     std::map<std::string, AudioMixer::Samples> clips_;
     AudioMixer mixer_;
+    QElapsedTimer clock_;
     MixStream stream_{mixer_};
     std::unique_ptr<QAudioSink> sink_;
     QTimer idleCheck_;

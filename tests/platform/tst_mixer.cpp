@@ -37,6 +37,31 @@ private slots:
         QCOMPARE(Take(mixer, 5), std::vector<int16_t>(5, 1500));
     }
 
+    // Each sound starts at the place in the stream it was given, however the stream is read; a
+    // voice given a place after the last sample of the one before is heard after it, whole.
+    void soundsStartWhereTheStreamWasToldTo() {
+        AudioMixer mixer;
+        mixer.PlayEffect(Constant(100, 5), 3);
+        mixer.PlayVoice(Constant(1000, 30), 10);
+        mixer.PlayVoice(Constant(2000, 10), 40); // asked for once the first has had its length
+        std::vector<int16_t> heard = Take(mixer, 7);
+        for (const size_t read : {size_t(13), size_t(50)}) { // reads of any size
+            const std::vector<int16_t> more = Take(mixer, read);
+            heard.insert(heard.end(), more.begin(), more.end());
+        }
+        std::vector<int16_t> expected(3, 0);
+        expected.insert(expected.end(), 5, 100);
+        expected.insert(expected.end(), 2, 0);
+        expected.insert(expected.end(), 30, 1000);
+        expected.insert(expected.end(), 10, 2000);
+        expected.insert(expected.end(), 20, 0);
+        QCOMPARE(heard, expected);
+        QCOMPARE(mixer.Position(), uint64_t(70));
+        Take(mixer, 2000);                     // the effects' share back in full
+        mixer.PlayEffect(Constant(300, 2), 3); // a place already passed: at once
+        QCOMPARE(Take(mixer, 3), (std::vector<int16_t>{300, 300, 0}));
+    }
+
     // Effects add up beside the voice; a ninth drops the oldest, never a newer one.
     void effectsAreCappedAndTheOldestGoes() {
         AudioMixer mixer;
