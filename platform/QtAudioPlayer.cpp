@@ -122,7 +122,8 @@ void QtAudioPlayer::Preload(const std::string& path) {
 void QtAudioPlayer::Play(const std::string& path) {
     if (silent_)
         return;
-    mixer_.PlayVoice(Loaded(path), StartPlace());
+    const AudioMixer::Samples clip = Loaded(path);
+    mixer_.PlayVoice(clip, VoiceStartPlace(clip->size()));
     Run();
 }
 
@@ -144,6 +145,20 @@ uint64_t QtAudioPlayer::StartPlace() const {
     const double sinceMs =
         std::clamp(clock_.nsecsElapsed() / 1e6 - stream_.lastReadAtMs, 0.0, LongestWaitMs);
     return stream_.readEnd + static_cast<uint64_t>(sinceMs * AudioMixer::Rate / 1000);
+}
+
+// A voice asked for once the one before has had its whole length, as the game's gate counts it,
+// starts no sooner than that one's last sample, wherever the server's reads fell meanwhile. One
+// asked for sooner than that is meant to cut the one before, and does, where it is asked for.
+uint64_t QtAudioPlayer::VoiceStartPlace(size_t samples) {
+    constexpr double TickMs = 50; // the game's gate counts in ticks
+    const double nowMs = clock_.nsecsElapsed() / 1e6;
+    uint64_t at = StartPlace();
+    const double lastLengthMs = lastVoice_.samples * 1000.0 / AudioMixer::Rate;
+    if (lastVoice_.samples > 0 && nowMs - lastVoice_.askedAtMs >= lastLengthMs - TickMs)
+        at = std::max(at, lastVoice_.at + lastVoice_.samples);
+    lastVoice_ = {nowMs, at, samples};
+    return at;
 }
 
 // The stream starts with the first sound and then runs on, silent between sounds, so that what

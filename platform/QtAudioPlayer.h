@@ -59,6 +59,7 @@ private:
 
     AudioMixer::Samples Loaded(const std::string& path);
     uint64_t StartPlace() const;
+    uint64_t VoiceStartPlace(size_t samples);
     void Run();
     void StopWhenDone();
 
@@ -67,6 +68,12 @@ private:
     std::map<std::string, AudioMixer::Samples> clips_;
     AudioMixer mixer_;
     QElapsedTimer clock_;
+    // The last voice: when it was asked for, where it starts in the stream, and its length.
+    struct {
+        double askedAtMs = 0;
+        uint64_t at = 0;
+        size_t samples = 0;
+    } lastVoice_;
     MixStream stream_{mixer_};
     std::unique_ptr<QAudioSink> sink_;
     QTimer idleCheck_;
