@@ -157,6 +157,8 @@ private slots:
         const QLabel* caption = notice.findChild<QLabel*>();
         QCOMPARE(caption->text(), QString("Network Error"));
         VERIFY_LAID_OUT(notice);
+        // It asks nothing of the mouse: the pointer over it still steers the game's ship.
+        QCOMPARE(gameWindow.childAt(notice.geometry().center()), nullptr);
     }
 
     void dialogsLoadOnceAndForgetWhenClosed() {
