@@ -732,8 +732,15 @@ class Checks:
         self.d.keys(*keys[1:])
 
     def start_single_player(self):
-        self.menu("g", "n", "s")
-        self.d.park_pointer()
+        """Alt+G N S, again should a loaded desktop lose a key while the submenus open: the
+        title's menu bar gone from the top edge is the game started."""
+        for _ in range(2):
+            self.menu("g", "n", "s")
+            self.d.park_pointer()
+            if wait_until_quiet(lambda: not self.d.looks_like_panel(WIDTH - 12, 6), 5):
+                return
+            self.d.keys("Escape", "Escape", "Escape")  # the menus a lost key left open
+        raise CheckFailed("Alt+G N S starts a single-player game")
 
     def game_window_is_up(self, game, alone=True):
         """The game window covers the screen, holds the keys, and in play is the only window of
