@@ -10,11 +10,16 @@
 
 namespace {
 
+// Little-endian numbers byte by byte: the callers have checked that the bytes are there.
 quint32 Le32(const QByteArray& bytes, qsizetype at) {
-    return qFromLittleEndian<quint32>(bytes.constData() + at);
+    quint32 value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = value << 8 | static_cast<unsigned char>(bytes.at(at + i));
+    return value;
 }
 quint16 Le16(const QByteArray& bytes, qsizetype at) {
-    return qFromLittleEndian<quint16>(bytes.constData() + at);
+    return static_cast<quint16>(static_cast<unsigned char>(bytes.at(at)) |
+                                static_cast<unsigned char>(bytes.at(at + 1)) << 8);
 }
 
 } // namespace
