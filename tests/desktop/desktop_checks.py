@@ -691,8 +691,9 @@ def program_folder(workdir, name, levels_source, game, levels_tool):
 
 
 # Where the checks look. Enemies rise from the bottom through the play field below the middle;
-# the game's panels (the pause, the typed codes' boxes) sit in the middle, above that band.
-PLAY_BAND = (0, HEIGHT // 2 + 110, WIDTH, HEIGHT // 2 - 150)
+# the game's panels (the pause, the typed codes' boxes) sit in the middle, above that band, and
+# the radio's subtitles below it (one may go as its clip ends while the game is paused).
+PLAY_BAND = (0, HEIGHT // 2 + 110, WIDTH, HEIGHT // 2 - 250)
 MIDDLE = (WIDTH // 2 - 50, HEIGHT // 2 - 30, 100, 60)
 
 
@@ -717,6 +718,11 @@ class Checks:
             if not self.d.sway:
                 expect_out_of_taskbar(self.d, title, "the title window")
         expect(game.running(), "the game runs")
+        if self.d.kind == "weston" and not getattr(game, "given_the_keyboard", False):
+            # weston hands a program's first window the keyboard a moment after another
+            # program went away; keys before then are lost, on a loaded machine all of them.
+            time.sleep(2.5)
+            game.given_the_keyboard = True
 
     def menu(self, *keys):
         """Alt and the menu's letter, once the menu drops down, then the other letters. A new
