@@ -64,25 +64,8 @@ struct.pack_into("<ii", data, table - 1, records, 10)
 open(sys.argv[2], "wb").write(data)
 PYTHON
 
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    if [ -f "$out/audio-runtime/pulse/pid" ]; then
-        kill "$(cat "$out/audio-runtime/pulse/pid")" 2>/dev/null || true
-    fi
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
-export XDG_RUNTIME_DIR="$out/audio-runtime"
-pulseaudio --daemonize=yes --exit-idle-time=-1 -n --use-pid-file=yes \
-    --load="module-null-sink sink_name=endless_null" --load="module-native-protocol-unix" \
-    >/dev/null 2>&1
-parec -d endless_null.monitor --format=s16le --rate=22050 --channels=1 >"$out/sink.raw" &
-pids+=($!)
-recording_started=$(date +%s.%N)
+source "$(dirname "${BASH_SOURCE[0]}")/recorded-play.sh"
+record_null_sink endless_null
 
 Xvfb "$display" -noreset -screen 0 1920x1080x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
 pids+=($!)

@@ -92,26 +92,9 @@ mkdir -p "$out/folder" "$out/shots" "$out/audio-runtime" "$out/config"
 chmod 700 "$out/audio-runtime"
 cp -r "$game/orvane" "$game/arcade.dat" "$game/sound" "$out/folder/"
 
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    if [ -f "$out/audio-runtime/pulse/pid" ]; then
-        kill "$(cat "$out/audio-runtime/pulse/pid")" 2>/dev/null || true
-    fi
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
-export XDG_RUNTIME_DIR="$out/audio-runtime"
+source "$(dirname "${BASH_SOURCE[0]}")/../recorded-play.sh"
 export XDG_CONFIG_HOME="$out/config"
-pulseaudio --daemonize=yes --exit-idle-time=-1 -n --use-pid-file=yes \
-    --load="module-null-sink sink_name=recording_null rate=22050 channels=1 format=s16le" \
-    --load="module-native-protocol-unix" >"$out/pulseaudio.log" 2>&1
-parec -d recording_null.monitor --format=s16le --rate=22050 --channels=1 >"$out/sink.raw" &
-pids+=($!)
-recording_started=$(date +%s.%N)
+record_null_sink recording_null
 
 Xvfb "$display" -noreset -screen 0 1920x1080x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
 pids+=($!)
