@@ -260,7 +260,7 @@ public:
     void Paint(const QRegion& region) {
         {
             QPainter painter(&frame_);
-            PaintGameFrame(painter, taken_, world_, pictures_, region);
+            PaintGameFrame(painter, taken_, world_, pictures_, region, frame_.size());
             status_.Paint(painter, pictures_, region);
         }
         benchmark::DoNotOptimize(frame_.constBits());

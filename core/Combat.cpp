@@ -28,14 +28,20 @@ void SpawnLaser(World& world, SpritePool& pool, int32_t left, int32_t top, int16
     PlaceLaser(world, SpriteRef{&pool, slot}, left, top, speed);
 }
 
+// Each laser glows in the colour of the ship that fired it, when two play.
 void ShipFiresFrom(Game& game, int who, float left) {
     World& world = game.world;
     const Sprite& ship = world.sprites.Unit(who);
     const int32_t top = ToInt32(static_cast<double>(ship.Top) + ship.Height);
-    SpawnPlayerLaser(world, ToInt32(left + ship.Width / 2.0), top);
+    const int look = PlayerLaserLook(world.Mode, who);
+    const auto fire = [&](int32_t laserLeft) {
+        SpawnPlayerLaser(world, laserLeft, top);
+        world.sprites.img_plLaser(world.main.LaserSlot).look = look;
+    };
+    fire(ToInt32(left + ship.Width / 2.0));
     if (world.TripleShot) {
-        SpawnPlayerLaser(world, ToInt32(left), top);
-        SpawnPlayerLaser(world, ToInt32(static_cast<double>(left) + ship.Width), top);
+        fire(ToInt32(left));
+        fire(ToInt32(static_cast<double>(left) + ship.Width));
     }
 }
 
@@ -157,6 +163,7 @@ void KillPlayerUntold(Game& game, int k) {
     explosion.Left = ship.Left;
     explosion.Top = ship.Top;
     explosion.Visible = true;
+    explosion.look = ExplosionFrameAt(0);
     ++explosion.placements;
     if (player.lives != 0)
         ship.Top = RespawnStartTop;
@@ -191,6 +198,7 @@ void DestroyEnemy(Game& game, int i) {
     explosion.Left = sprite.Left - world.main.HalfEnemyWidth;
     explosion.Top = sprite.Top - world.main.HalfEnemyHeight;
     explosion.Visible = true;
+    explosion.look = ExplosionFrameAt(0);
     ++explosion.placements;
     PlayEffect(game, SoundEffect::EnemyExplosion);
 }

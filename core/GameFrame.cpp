@@ -2,21 +2,15 @@
 
 #include <QPainter>
 
-// Band by band, each painted whole on its own: the background, black beyond it, then the sprites
-// that reach into it. A clip to the whole region would make every picture pay for the region's
-// outline.
+// Band by band, each painted whole on its own: the sky, then the sprites that reach into it. A clip
+// to the whole region would make every picture pay for the region's outline.
 void PaintGameFrame(QPainter& painter, const SceneFrame& frame, const World& world,
-                    PictureCache& pictures, const QRegion& region) {
-    const QPixmap& background = pictures.NaturalOnBlack(GameBackground);
-    const QRect backgroundBox(QPoint(0, 0), background.size());
+                    PictureCache& pictures, const QRegion& region, QSize windowSize,
+                    qreal pixelRatio) {
+    const QPixmap& sky = pictures.CoveringOnBlack(GameBackground, windowSize, pixelRatio);
+    const QRect skyBox(QPoint(0, 0), windowSize);
     for (const QRect& band : PaintBands(region)) {
-        const QRect sky = band.intersected(backgroundBox);
-        if (sky != band) {
-            for (const QRect& black : QRegion(band).subtracted(sky))
-                painter.fillRect(black, Qt::black);
-        }
-        if (!sky.isEmpty())
-            PaintPart(painter, background, backgroundBox, sky);
+        PaintPart(painter, sky, skyBox, band.intersected(skyBox));
         frame.Paint(painter, world.sprites.scene, pictures, band);
     }
 }

@@ -5,10 +5,11 @@
 
 class QPainter;
 
-// The game window's picture within `region`: black, the space background in the top left corner,
-// and the sprites of the picture taken last of the world's scene. Painting a region gives exactly
-// the pixels a whole frame has there.
+// The game window's picture within `region`: the night sky covering the whole window, whatever its
+// size and shape, and the sprites of the picture taken last of the world's scene. Painting a region
+// gives exactly the pixels a whole frame has there.
 void PaintGameFrame(QPainter& painter, const SceneFrame& frame, const World& world,
-                    PictureCache& pictures, const QRegion& region);
+                    PictureCache& pictures, const QRegion& region, QSize windowSize,
+                    qreal pixelRatio = 1.0);
 
 constexpr const char* GameBackground = ":/art/background.svg";

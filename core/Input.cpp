@@ -2,10 +2,12 @@
 
 #include "core/Combat.h"
 #include "core/SharedBattle.h"
+#include "core/Tick.h"
 #include "net/GameLink.h"
 #include "ports/Checked16.h"
 #include "ports/GameError.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace {
@@ -18,23 +20,30 @@ bool CanSteer(const Game& game, int k) {
     return TickEnabled(game) && game.world.Players(k).alive;
 }
 
-// A ship that sways swings around the place it was steered to; a network peer sees the move.
-void Steered(Game& game, int k) {
-    World& world = game.world;
+// A ship that sways swings around the place it was steered to.
+void KeepSwayBase(World& world, int k) {
     if (world.Players(k).swaying)
         world.main.SwayBaseX(k) = ToInt32(world.sprites.Unit(k).Left);
-    if (world.Mode.networkGame)
-        TellPeer(game, PositionMessage(world.sprites.Unit(0).Left));
 }
 
+void TellPosition(Game& game) {
+    if (game.world.Mode.networkGame)
+        TellPeer(game, PositionMessage(game.world.sprites.Unit(0).Left));
+}
+
+// The bounds are tested before the move, so a ship may end up to one step past an edge.
 void MoveWithArrow(Game& game, float step) {
     Sprite& ship = game.world.sprites.Unit(0);
-    // The bounds are tested before the move, so a ship may end up to one step past an edge.
     const bool room = step < 0 ? ship.Left > 0 : game.screen.Width() > ship.Left + ship.Width;
     if (!CanSteer(game, 0) || !room)
         return;
     ship.Left += step;
-    Steered(game, 0);
+    KeepSwayBase(game.world, 0);
+    game.world.main.arrows.untold = true;
+}
+
+int ArrowWay(KeyCode arrow) {
+    return arrow == KeyLeft ? -1 : arrow == KeyRight ? 1 : 0;
 }
 
 // A shot whose laser slot is still taken is dropped; play goes on.
@@ -111,12 +120,6 @@ void KeyDown(Game& game, KeyCode keyCode) {
         if (CanSteer(game, 0))
             Fire(game, 0);
         break;
-    case KeyLeft:
-        MoveWithArrow(game, -ShipStep);
-        break;
-    case KeyRight:
-        MoveWithArrow(game, ShipStep);
-        break;
     default:
         break;
     }
@@ -136,7 +139,56 @@ void MouseMove(Game& game, float xTwips) {
     if (!CanSteer(game, k))
         return;
     world.sprites.Unit(k).Left = xTwips - world.main.HalfUnitWidth; // centred on the pointer
-    Steered(game, k);
+    KeepSwayBase(world, k);
+    TellPosition(game);
+}
+
+void HoldArrow(Game& game, KeyCode arrow, double nowMs) {
+    HeldArrows& arrows = game.world.main.arrows;
+    const int way = ArrowWay(arrow);
+    if (way == 0 || arrows.newest == way)
+        return;
+    SteerHeldArrow(game, nowMs); // the way held so far, up to now
+    arrows.older = arrows.newest;
+    arrows.newest = way;
+    arrows.steeredAtMs = nowMs;
+    MoveWithArrow(game, static_cast<float>(way * HeldArrowTwipsPerSecond * ArrowPressMs / 1000));
+}
+
+void LetGoArrow(Game& game, KeyCode arrow, double nowMs) {
+    HeldArrows& arrows = game.world.main.arrows;
+    const int way = ArrowWay(arrow);
+    if (way == 0)
+        return;
+    SteerHeldArrow(game, nowMs);
+    if (arrows.older == way)
+        arrows.older = 0;
+    if (arrows.newest == way) {
+        arrows.newest = arrows.older;
+        arrows.older = 0;
+    }
+}
+
+void LetGoArrows(Game& game) {
+    HeldArrows& arrows = game.world.main.arrows;
+    arrows.newest = 0;
+    arrows.older = 0;
+}
+
+void SteerHeldArrow(Game& game, double nowMs) {
+    HeldArrows& arrows = game.world.main.arrows;
+    const double sinceMs = std::clamp(nowMs - arrows.steeredAtMs, 0.0, double(TickMs));
+    arrows.steeredAtMs = std::max(arrows.steeredAtMs, nowMs);
+    if (arrows.newest != 0 && sinceMs > 0)
+        MoveWithArrow(game,
+                      static_cast<float>(arrows.newest * HeldArrowTwipsPerSecond * sinceMs / 1000));
+}
+
+void TellHeldArrowMoves(Game& game) {
+    HeldArrows& arrows = game.world.main.arrows;
+    if (arrows.untold)
+        TellPosition(game);
+    arrows.untold = false;
 }
 
 void MouseDown(Game& game) {

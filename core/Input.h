@@ -6,12 +6,32 @@
 // The game window's keys and mouse. Player 0 is steered with the keyboard; the mouse steers player
 // 1 in a game for two on one computer and player 0 otherwise.
 
-constexpr float ShipStep = 450; // twips per arrow key press
+// An arrow held down moves the keyboard ship steadily from the moment it is pressed, at the speed
+// the desktop's key repeat used to reach with one step of 450 twips 25 times a second: 750 pixels
+// a second at 96 DPI. The ship goes one small step with every picture, so it glides as the mouse
+// ship does, and stops the moment the key is let go.
+constexpr float ArrowStepTwips = 450;
+constexpr float HeldArrowTwipsPerSecond = ArrowStepTwips * 25;
+// A press moves the ship at once, as far as one picture at 60 a second would.
+constexpr double ArrowPressMs = 1000.0 / 60;
 
+// Esc, P and Enter. The arrows are held and let go: see HoldArrow.
 void KeyDown(Game& game, KeyCode keyCode);
 // A typed character: collected for the three typed codes.
 void KeyPress(Game& game, char character);
 void MouseMove(Game& game, float xTwips);
+
+// The player pressed an arrow (a repeat of the one held is no press) or let one go, at this time
+// of the window's clock.
+void HoldArrow(Game& game, KeyCode arrow, double nowMs);
+void LetGoArrow(Game& game, KeyCode arrow, double nowMs);
+// The game window lost the keyboard: no key is held any more, whatever was pressed.
+void LetGoArrows(Game& game);
+// Moves the keyboard ship as far as the held arrow takes it by now. The window calls it for each
+// picture; a late picture moves it at most one tick's way.
+void SteerHeldArrow(Game& game, double nowMs);
+// Once a tick: a network peer is told where the held arrow has taken the ship, if anywhere.
+void TellHeldArrowMoves(Game& game);
 void MouseDown(Game& game);
 
 // Back to the startup window, as Esc goes: the game waits and its link stays open. The startup

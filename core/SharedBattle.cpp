@@ -17,7 +17,7 @@ namespace {
 
 constexpr float GlideSnap = 15;       // a pixel: the peer's ship is there
 constexpr int LongestRoundTrip = 400; // ticks; a pong older than 20 s answers no ping of ours
-constexpr int LastExplosionTick = 9;
+constexpr int LastExplosionTick = ExplosionTicks - 1;
 
 bool Moving(const World& world) {
     return world.SpawnCount > 2; // the first two enemies of a sky wait for the third
@@ -102,6 +102,7 @@ void EnemyKilled(Game& game, const BattleLine& line) {
     enemy.shown = true; // an enemy killed before it came into view here stays killed
     DestroyEnemy(game, slot);
     enemy.explosionTicks = static_cast<int16_t>(std::min(late, LastExplosionTick));
+    world.sprites.img_enExpl(slot).look = ExplosionFrameAt(enemy.explosionTicks);
 }
 
 void EnemyFires(Game& game, const BattleLine& line) {

@@ -16,9 +16,9 @@
 
 namespace {
 
-constexpr int RespawnHideExplosionTick = 10;
+constexpr int RespawnHideExplosionTick = ExplosionTicks;
 constexpr int RespawnDoneTick = 25;
-constexpr int EnemyExplosionTicks = 10;
+constexpr int EnemyExplosionTicks = ExplosionTicks;
 constexpr double SwayAmplitude = 900;
 
 void CountTick(World& world) {
@@ -35,6 +35,7 @@ void Respawn(World& world, int k) {
     IgnoreFailure([&] { player.respawnTicks = Add16(player.respawnTicks, 1); });
     if (player.lives > 0)
         world.sprites.Unit(k).Top = player.respawnTicks * 40 + RespawnStartTop;
+    world.sprites.img_plExpl(k).look = ExplosionFrameAt(player.respawnTicks);
     if (player.respawnTicks == RespawnHideExplosionTick)
         world.sprites.img_plExpl(k).Visible = false;
     if (player.respawnTicks == RespawnDoneTick) {
@@ -166,6 +167,8 @@ void MoveEnemy(Game& game, int j) {
     IgnoreFailure([&] { enemy.image->Top -= enemy.speed; });
     if (!enemy.alive && !enemy.done) {
         IgnoreFailure([&] { enemy.explosionTicks = Add16(enemy.explosionTicks, 1); });
+        IgnoreFailure(
+            [&] { world.sprites.img_enExpl(j).look = ExplosionFrameAt(enemy.explosionTicks); });
         if (enemy.explosionTicks == EnemyExplosionTicks) {
             IgnoreFailure([&] { world.sprites.img_enExpl(j).Visible = false; });
             enemy.done = true;

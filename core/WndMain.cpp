@@ -56,6 +56,10 @@ KeyCode GameKeyCode(int qtKey) {
     }
 }
 
+bool IsArrow(KeyCode code) {
+    return code == KeyLeft || code == KeyRight;
+}
+
 } // namespace
 
 WndMain::WndMain(Game& game, HandlerGuard& guard, int linkPort)
@@ -136,13 +140,21 @@ void WndMain::Show() {
 
 // The next showing starts without the status, not with the last game's.
 void WndMain::Hide() {
+    guard_.Run([&] { LetGoArrows(game_); });
     hide();
     status_.Forget();
     frameTimer_.stop();
 }
 
+// A window that takes no input hands its keys to the interlude, which keeps their letting go.
 void WndMain::SetEnabled(bool enabled) {
     takesInput_ = enabled;
+    if (!enabled)
+        guard_.Run([&] { LetGoArrows(game_); });
+}
+
+bool WndMain::ArrowHeld() const {
+    return game_.world.main.arrows.newest != 0;
 }
 
 void WndMain::CoverScreen() {
@@ -156,6 +168,8 @@ float WndMain::Height() const {
 // The tick moves the world one step; the pictures until the next one show the way there.
 void WndMain::MainAutomation_Timer() {
     const Scene& scene = game_.world.sprites.scene;
+    SteerHeldArrow(game_, clock_->Milliseconds());
+    TellHeldArrowMoves(game_);
     motion_.BeforeTick(scene);
     GameTick(game_);
     motion_.AfterTick(scene);
@@ -186,6 +200,7 @@ bool WndMain::Frame() {
         return false; // the next showing takes a whole picture
     const double now = clock_->Milliseconds();
     lastFrameAtMs_ = now;
+    guard_.Run([&] { SteerHeldArrow(game_, now); });
     const QRegion changed = TakePicture();
     paintStats_.Taken(!changed.isEmpty(), motion_.Moving());
     if (!changed.isEmpty()) {
@@ -202,6 +217,8 @@ bool WndMain::Frame() {
             next = tickAtMs_ + TickMs + period / 2;
         ScheduleFrame(next);
     }
+    if (ArrowHeld())
+        ScheduleFrame(now + FramePeriodMs());
     return !changed.isEmpty();
 }
 
@@ -240,7 +257,8 @@ void WndMain::paintEvent(QPaintEvent* event) {
             update(rest);
     }
     QPainter painter(this);
-    PaintGameFrame(painter, frame_, game_.world, pictures_, event->region());
+    PaintGameFrame(painter, frame_, game_.world, pictures_, event->region(), size(),
+                   devicePixelRatioF());
     status_.Paint(painter, pictures_, event->region());
     paintStats_.Painted(event->region());
 }
@@ -262,13 +280,27 @@ void WndMain::keyPressEvent(QKeyEvent* event) {
             return;
         }
     }
+    const KeyCode code = GameKeyCode(event->key());
     guard_.Run([&] {
-        if (const KeyCode code = GameKeyCode(event->key()); code != KeyNone)
+        if (IsArrow(code)) {
+            if (!event->isAutoRepeat())
+                HoldArrow(game_, code, clock_->Milliseconds());
+        } else if (code != KeyNone) {
             KeyDown(game_, code);
+        }
     });
     const QString text = event->text();
     if (text.size() == 1 && text.at(0).unicode() < 128)
         guard_.Run([&] { KeyPress(game_, static_cast<char>(text.at(0).unicode())); });
+    FrameSoon();
+}
+
+// A key let go counts whether or not the window takes input: a held arrow must not steer on.
+void WndMain::keyReleaseEvent(QKeyEvent* event) {
+    const KeyCode code = GameKeyCode(event->key());
+    if (!IsArrow(code) || event->isAutoRepeat())
+        return;
+    guard_.Run([&] { LetGoArrow(game_, code, clock_->Milliseconds()); });
     FrameSoon();
 }
 
@@ -292,6 +324,9 @@ void WndMain::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         hadKeyboard_ = true;
+    // Keys let go in another program never reach us.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        guard_.Run([&] { LetGoArrows(game_); });
     // Looked at once the desktop's events are through, once for all of them.
     if (event->type() == QEvent::ActivationChange || event->type() == QEvent::WindowStateChange)
         awayCheck_.start();

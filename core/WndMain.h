@@ -60,6 +60,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -67,6 +68,7 @@ protected:
 
 private:
     void PauseIfLeft();
+    bool ArrowHeld() const;
     void BuildWaitingLine();
     void MainAutomation_Timer();
     void ConnectGameLink();

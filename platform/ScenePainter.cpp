@@ -24,6 +24,31 @@ QPixmap RenderPicture(const QString& source, QSize pixels, qreal pixelRatio) {
     return pixmap;
 }
 
+QPixmap RenderCovering(const QString& source, QSize pixels, qreal pixelRatio) {
+    if (!(pixelRatio > 0))
+        pixelRatio = 1.0;
+    const QSize device =
+        QSize(qRound(pixels.width() * pixelRatio), qRound(pixels.height() * pixelRatio))
+            .expandedTo(QSize(1, 1));
+    QImage opaque(device, QImage::Format_RGB32);
+    opaque.fill(Qt::black);
+    QSvgRenderer renderer(source);
+    const QSizeF natural = renderer.defaultSize();
+    if (!natural.isEmpty()) {
+        const qreal scale =
+            std::max(device.width() / natural.width(), device.height() / natural.height());
+        const QSizeF drawn = natural * scale;
+        const QPointF corner((device.width() - drawn.width()) / 2,
+                             (device.height() - drawn.height()) / 2);
+        QPainter painter(&opaque);
+        painter.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&painter, QRectF(corner, drawn));
+    }
+    QPixmap pixmap = QPixmap::fromImage(opaque);
+    pixmap.setDevicePixelRatio(pixelRatio);
+    return pixmap;
+}
+
 const QPixmap& PictureCache::At(const QString& source, QSize pixels, qreal pixelRatio) {
     const QString key = source + '@' + QString::number(pixels.width()) + 'x' +
                         QString::number(pixels.height()) + '*' + QString::number(pixelRatio);
@@ -37,17 +62,12 @@ const QPixmap& PictureCache::Natural(const QString& source, qreal pixelRatio) {
     return At(source, QSize(), pixelRatio);
 }
 
-const QPixmap& PictureCache::NaturalOnBlack(const QString& source) {
-    const QString key = source + "@black";
-    auto found = pixmaps_.find(key);
-    if (found == pixmaps_.end()) {
-        const QPixmap& picture = Natural(source);
-        QImage opaque(picture.size(), QImage::Format_RGB32);
-        opaque.fill(Qt::black);
-        QPainter(&opaque).drawPixmap(0, 0, picture);
-        found = pixmaps_.emplace(key, QPixmap::fromImage(opaque)).first;
-    }
-    return found->second;
+const QPixmap& PictureCache::CoveringOnBlack(const QString& source, QSize pixels,
+                                             qreal pixelRatio) {
+    Covering& covering = covering_[source];
+    if (covering.pixmap.isNull() || covering.pixels != pixels || covering.pixelRatio != pixelRatio)
+        covering = {pixels, pixelRatio, RenderCovering(source, pixels, pixelRatio)};
+    return covering.pixmap;
 }
 
 namespace {

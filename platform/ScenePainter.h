@@ -16,6 +16,10 @@ class QPainter;
 // it stays as sharp as the screen can show it.
 QPixmap RenderPicture(const QString& source, QSize pixels, qreal pixelRatio = 1.0);
 
+// The picture drawn from its SVG source over black to cover exactly `pixels`, as
+// PictureCache::CoveringOnBlack keeps it.
+QPixmap RenderCovering(const QString& source, QSize pixels, qreal pixelRatio = 1.0);
+
 // Pictures rendered once per size from their SVG sources, so that thousands of sprites cost one
 // pixmap blit each.
 class PictureCache {
@@ -25,12 +29,21 @@ public:
     const QPixmap& At(const QString& source, QSize pixels, qreal pixelRatio = 1.0);
     // The picture at its natural size.
     const QPixmap& Natural(const QString& source, qreal pixelRatio = 1.0);
-    // The picture at its natural size over black, with nothing to see through: painting it is a
-    // plain copy, no blending.
-    const QPixmap& NaturalOnBlack(const QString& source);
+    // The picture covering exactly `pixels`, its aspect kept: scaled until it fills them, centred,
+    // what lies beyond cut off. Over black, with nothing to see through, so painting it is a plain
+    // copy, no blending. Only the size asked for last is kept: a window's size changes seldom, and
+    // each size of a screen-filling picture is the screen's worth of memory. The reference stays
+    // valid until the picture is asked for at another size.
+    const QPixmap& CoveringOnBlack(const QString& source, QSize pixels, qreal pixelRatio = 1.0);
 
 private:
+    struct Covering {
+        QSize pixels;
+        qreal pixelRatio = 0;
+        QPixmap pixmap;
+    };
     std::unordered_map<QString, QPixmap> pixmaps_; // nodes stay put: references stay valid
+    std::unordered_map<QString, Covering> covering_;
 };
 
 // The rectangles of `region` cut into bands that Qt paints on the calling thread. Qt hands a fill

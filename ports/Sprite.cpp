@@ -89,8 +89,12 @@ const Sprite& SpritePool::operator()(int index) const {
 
 void SpritePool::SetLook(int index, std::string picture) {
     Sprite& sprite = (*this)(index);
+    sprite.look = AddLook(std::move(picture));
+}
+
+int SpritePool::AddLook(std::string picture) {
     pictures_.push_back(std::move(picture));
-    sprite.look = static_cast<int>(pictures_.size()) - 1;
+    return static_cast<int>(pictures_.size()) - 1;
 }
 
 void SpritePool::SendToBack(int index) {

@@ -48,6 +48,8 @@ public:
     // The pictures of the pool: the pool's own first, then any extra looks for laid-out elements.
     const std::vector<std::string>& Pictures() const { return pictures_; }
     void SetLook(int index, std::string picture);
+    // Adds a picture that any element may show: the look it returns.
+    int AddLook(std::string picture);
     int LastIndex() const { return lastIndex_; }
 
     // The loaded elements' indices, in no particular order: painting walks only those.

@@ -9,6 +9,18 @@ namespace {
 
 // Every picture of the game window, from the art compiled into the program.
 constexpr const char* ShipPicture[] = {":/art/ship0.svg", ":/art/ship1.svg"};
+constexpr const char* PlayersLaserPicture[] = {":/art/laser_player_blue.svg",
+                                               ":/art/laser_player_gold.svg"};
+
+std::string ExplosionFrame(const char* explosion, int frame) {
+    return ":/art/explosion_" + std::string(explosion) + "_" + std::to_string(frame) + ".svg";
+}
+
+// Frame 0 is the pool's own picture; the others follow as its looks, in order.
+void AddExplosionFrames(SpritePool& pool, const char* explosion) {
+    for (int frame = 1; frame < ExplosionFrames; ++frame)
+        pool.AddLook(ExplosionFrame(explosion, frame));
+}
 
 // The pool of the enemy kind whose row names this member.
 SpritePool EnemyKindPool(Scene& scene, SpritePool GameSprites::*member) {
@@ -30,8 +42,12 @@ GameSprites::GameSprites()
       picEnemy5(EnemyKindPool(scene, &GameSprites::picEnemy5)),
       img_plLaser(scene, "img_plLaser", ":/art/laser_player.svg", LaserSlots - 1, 75, 390),
       img_enLaser(scene, "img_enLaser", ":/art/laser_enemy.svg", LaserSlots - 1, 75, 390),
-      img_plExpl(scene, "img_plExpl", ":/art/explosion_player.svg", 1, 765, 780),
-      img_enExpl(scene, "img_enExpl", ":/art/explosion_enemy.svg", EnemySlots - 1, 1560, 1335) {
+      img_plExpl(scene, "img_plExpl", ExplosionFrame("player", 0), 1, 765, 780),
+      img_enExpl(scene, "img_enExpl", ExplosionFrame("enemy", 0), EnemySlots - 1, 1560, 1335) {
+    AddExplosionFrames(img_plExpl, "player");
+    AddExplosionFrames(img_enExpl, "enemy");
+    for (const char* picture : PlayersLaserPicture)
+        img_plLaser.AddLook(picture);
     // Both ships are laid out near the top edge; the second one waits hidden on the right.
     Sprite& ship0 = Unit(0);
     ship0.Left = 360;

@@ -63,6 +63,25 @@ constexpr int EnemySlots = 501;   // Enemies(0..500); slot 0 is never spawned
 constexpr int LaserSlots = 16001; // Lasers(0..16000)
 constexpr int EnemyKindCount = 5; // the rows of EnemyKindTable
 
+// An explosion is on the screen for ten ticks, bursting and fading in ExplosionFrames pictures: the
+// looks 0 to ExplosionFrames - 1 of the explosion pools, one after another.
+constexpr int ExplosionTicks = 10;
+constexpr int ExplosionFrames = 6;
+// The frame of an explosion that has been on the screen for this many ticks.
+constexpr int ExplosionFrameAt(int ticks) {
+    return (ticks < 0                 ? 0
+            : ticks >= ExplosionTicks ? ExplosionTicks - 1
+                                      : ticks) *
+           ExplosionFrames / ExplosionTicks;
+}
+
+// The looks of the player lasers: one player's glow cyan, and in a game of two each player's
+// lasers glow in their ship's colour, blue and gold.
+constexpr int OnePlayerLaserLook = 0;
+constexpr int PlayerLaserLook(const GameMode& mode, int k) {
+    return mode.twoPlayersOneComputer || mode.networkGame ? 1 + k : OnePlayerLaserLook;
+}
+
 // The sprite pools of the game window. Sizes of element 0 in twips.
 struct GameSprites {
     GameSprites();
@@ -86,6 +105,15 @@ struct GameSprites {
     SpritePool& EnemyPool(int kind);
 };
 
+// The arrow keys the player holds down. The keyboard ship goes the way of the newest; letting it
+// go hands the way back to the other, should that still be held.
+struct HeldArrows {
+    int newest = 0; // -1 left, 1 right, 0 none
+    int older = 0;
+    double steeredAtMs = 0; // how far in time the steady move has taken the ship
+    bool untold = false;    // moved since a network peer was last told where the ship is
+};
+
 // The game window's own variables.
 struct MainWindowState {
     int32_t max_x = 0; // largest spawn x
@@ -98,6 +126,7 @@ struct MainWindowState {
     std::string TypedKeys;
     Table<int32_t, 2> SwayBaseX; // the x around which each ship sways
     bool swayCodeOn = false;     // the typed sway code is in force
+    HeldArrows arrows;
 };
 
 // The game link of this network game: what arrived after its last complete line, kept for the

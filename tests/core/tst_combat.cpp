@@ -49,6 +49,38 @@ private slots:
         QCOMPARE(int(a.world.main.LaserSlot), lefts.size());
     }
 
+    // One player's lasers glow cyan; when two play, each player's glow in their ship's colour,
+    // and a network peer's shots in the peer's.
+    void lasersGlowInTheColourOfTheirShip_data() {
+        QTest::addColumn<bool>("twoPlayers");
+        QTest::addColumn<bool>("network");
+        QTest::addColumn<int>("shooter");
+        QTest::addColumn<int>("look");
+        QTest::newRow("one player") << false << false << 0 << OnePlayerLaserLook;
+        QTest::newRow("two players, the Kestrel") << true << false << 0 << 1;
+        QTest::newRow("two players, the Sunhawk") << true << false << 1 << 2;
+        QTest::newRow("network, this side") << false << true << 0 << 1;
+        QTest::newRow("network, the peer") << false << true << 1 << 2;
+    }
+    void lasersGlowInTheColourOfTheirShip() {
+        QFETCH(bool, twoPlayers);
+        QFETCH(bool, network);
+        QFETCH(int, shooter);
+        QFETCH(int, look);
+        Armed a;
+        a.world.Mode = GameMode{twoPlayers, network, network};
+        a.world.TripleShot = true;
+        if (network && shooter == 1)
+            FirePeerShot(a.game, 3000);
+        else
+            FireShot(a.game, shooter == 0 ? ShipOfPlayer0 : ShipOfPlayer1);
+        for (int slot = 1; slot <= 3; ++slot)
+            QCOMPARE(a.Laser(slot).look, look);
+        const auto& pictures = a.world.sprites.img_plLaser.Pictures();
+        QVERIFY(look < int(pictures.size()));
+        QVERIFY(std::set<std::string>(pictures.begin(), pictures.end()).size() == 3);
+    }
+
     void enemiesFireFromTheirTopEdge_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QList<float>>("lefts");

@@ -1,10 +1,20 @@
 #include "Fakes.h"
 #include "core/GameStart.h"
 #include "core/Input.h"
+#include "core/Tick.h"
+#include "net/GameLink.h"
 
 #include <QtTest>
 
 namespace {
+
+// The pictures of a 60 Hz screen from `fromMs` to `toMs`, as steps of a held-arrow script.
+QString Pictures(double toMs, double fromMs = 0) {
+    QStringList steps;
+    for (int n = 1; fromMs + n * 1000.0 / 60 <= toMs + 1e-6; ++n)
+        steps << QString("%1 >").arg(fromMs + n * 1000.0 / 60);
+    return steps.join(';');
+}
 
 struct AtTheControls : TestGame {
     explicit AtTheControls(GameMode mode = {}) {
@@ -52,32 +62,87 @@ private slots:
         QVERIFY(c.MainAutomation.enabled);
     }
 
-    void arrowsTestTheBoundsBeforeTheMove_data() {
-        QTest::addColumn<float>("left");
-        QTest::addColumn<int>("key");
+    // A held arrow moves the keyboard ship steadily: at once on the press, then as far as the time
+    // since the last picture, and not a step after it is let go. The script is a list of
+    // (milliseconds, event): + presses, - lets go, > steers to that time, x loses the keyboard.
+    void heldArrowsGlideAndStop_data() {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<float>("startLeft");
         QTest::addColumn<float>("expected");
-        QTest::newRow("left in the open") << 1000.f << int(KeyLeft) << 550.f;
-        QTest::newRow("left past the edge") << 100.f << int(KeyLeft) << -350.f;
-        QTest::newRow("left at the edge") << 0.f << int(KeyLeft) << 0.f;
-        QTest::newRow("right past the edge") << 27800.f << int(KeyRight) << 28250.f;
-        QTest::newRow("right at the edge") << 27900.f << int(KeyRight) << 27900.f;
+        const float press = HeldArrowTwipsPerSecond * ArrowPressMs / 1000; // 187.5
+        const float second = HeldArrowTwipsPerSecond;                      // 11250
+        QTest::newRow("press alone") << "0 +R" << 1000.f << 1000 + press;
+        QTest::newRow("held a second, picture by picture")
+            << "0 +R;" + Pictures(1000) << 1000.f << 1000 + press + second;
+        QTest::newRow("let go stops at once")
+            << "0 +R;" + Pictures(500) + ";500 -R;" + Pictures(1000, 500) << 1000.f
+            << 1000 + press + second / 2;
+        QTest::newRow("a repeat of the held key is no new press")
+            << "0 +L;0 +L;0 +L" << 5000.f << 5000 - press;
+        QTest::newRow("the newest of two wins, the older takes over when it goes")
+            << "0 +L;" + Pictures(200) + ";200 +R;" + Pictures(400, 200) + ";400 -R;" +
+                   Pictures(600, 400)
+            << 10000.f << 10000 - press - second / 5 + press + second / 5 - second / 5;
+        QTest::newRow("the older let go while the newest is held")
+            << "0 +L;0 +R;" + Pictures(100) + ";100 -L;" + Pictures(500, 100) << 10000.f << 10000 - press + press + second / 2;
+        QTest::newRow("the keyboard lost while held")
+            << "0 +R;" + Pictures(100) + ";100 x;" + Pictures(1000, 100) << 1000.f
+            << 1000 + press + second / 10;
+        QTest::newRow("a late picture moves one tick's way at most")
+            << "0 +R;5000 >" << 1000.f << 1000 + press + second * TickMs / 1000;
+        QTest::newRow("stops within a step past the left edge")
+            << "0 +L;" + Pictures(1000) << 300.f << 300 - press - second / 60;
+        QTest::newRow("stops at the right edge, as the bounds stand before each step")
+            << "0 +R;" + Pictures(1000) << 27850.f << 27850 + press;
     }
-    void arrowsTestTheBoundsBeforeTheMove() {
-        QFETCH(float, left);
-        QFETCH(int, key);
+    void heldArrowsGlideAndStop() {
+        QFETCH(QString, script);
+        QFETCH(float, startLeft);
         QFETCH(float, expected);
         AtTheControls c;
-        c.world.sprites.Unit(0).Left = left;
-        KeyDown(c.game, static_cast<KeyCode>(key));
-        QCOMPARE(c.Ship(0).Left, expected);
+        c.world.sprites.Unit(0).Left = startLeft;
+        for (const QString& step : script.split(';')) {
+            const QStringList parts = step.split(' ');
+            const double at = parts[0].toDouble();
+            const QString what = parts[1];
+            const KeyCode arrow = what.endsWith('L') ? KeyLeft : KeyRight;
+            if (what.startsWith('+'))
+                HoldArrow(c.game, arrow, at);
+            else if (what.startsWith('-'))
+                LetGoArrow(c.game, arrow, at);
+            else if (what == "x")
+                LetGoArrows(c.game);
+            else
+                SteerHeldArrow(c.game, at);
+        }
+        QVERIFY2(std::abs(c.Ship(0).Left - expected) < 0.5,
+                 qPrintable(QString("at %1, expected %2").arg(c.Ship(0).Left).arg(expected)));
+    }
+
+    // However often the pictures steer the ship, a network peer hears of it once a tick.
+    void heldArrowTellsThePeerOnceATick() {
+        AtTheControls c(GameMode{false, true, false}); // a guest, connecting
+        c.sckNet.Establish();
+        c.sckNet.sent.clear();
+        c.MainAutomation.enabled = true;
+        HoldArrow(c.game, KeyRight, 0);
+        for (int picture = 1; picture <= 3; ++picture)
+            SteerHeldArrow(c.game, picture * 1000.0 / 60);
+        QVERIFY(c.sckNet.sent.empty());
+        TellHeldArrowMoves(c.game);
+        QCOMPARE(c.sckNet.sent, std::vector<std::string>{PositionMessage(c.Ship(0).Left)});
+        LetGoArrow(c.game, KeyRight, 60); // the last 10 ms of the hold
+        TellHeldArrowMoves(c.game);
+        TellHeldArrowMoves(c.game); // nothing moved since
+        QCOMPARE(c.sckNet.sent.size(), size_t(2));
     }
 
     void steeringASwayingShipMovesItsSwayBase() {
         AtTheControls c;
         c.world.Players(0).swaying = true;
         c.world.sprites.Unit(0).Left = 1000;
-        KeyDown(c.game, KeyRight);
-        QCOMPARE(c.world.main.SwayBaseX(0), int32_t(1450));
+        HoldArrow(c.game, KeyRight, 0);
+        QCOMPARE(c.world.main.SwayBaseX(0), int32_t(1000 + 187.5 + 0.5));
         MouseMove(c.game, 5000.5f);
         QCOMPARE(c.world.main.SwayBaseX(0), int32_t(4550));
     }
@@ -86,12 +151,12 @@ private slots:
         AtTheControls c;
         MouseMove(c.game, 6000);
         QCOMPARE(c.Ship(0).Left, 6000.f - 450);
-        KeyDown(c.game, KeyLeft);
-        QCOMPARE(c.Ship(0).Left, 5100.f);
+        HoldArrow(c.game, KeyLeft, 0);
+        QCOMPARE(c.Ship(0).Left, 5550.f - 187.5f);
         MouseDown(c.game);
         KeyDown(c.game, KeyEnter);
         QVERIFY(c.world.Lasers(1).active && c.world.Lasers(2).active);
-        QCOMPARE(c.world.sprites.img_plLaser(2).Left, 5100.f + 450);
+        QCOMPARE(c.world.sprites.img_plLaser(2).Left, c.world.sprites.img_plLaser(1).Left);
     }
 
     void twoPlayersSplitKeyboardAndMouse() {
@@ -106,7 +171,8 @@ private slots:
     void deadOrStoppedShipsDoNotObey() {
         AtTheControls c;
         c.world.Players(0).alive = false;
-        KeyDown(c.game, KeyRight);
+        HoldArrow(c.game, KeyRight, 0);
+        SteerHeldArrow(c.game, 500);
         MouseMove(c.game, 9000);
         MouseDown(c.game);
         QCOMPARE(c.Ship(0).Left, 360.f);

@@ -208,8 +208,8 @@ private slots:
         for (const double progress : {0.0, 0.5, 1.0})
             QCOMPARE(w.DrawnAt(progress, sprites.Unit, 0).Left,
                      9000 - world.main.HalfUnitWidth); // centred on the pointer
-        KeyDown(w.game, KeyRight);
-        QCOMPARE(w.DrawnAt(0.5, sprites.Unit, 0).Left, 9000 - world.main.HalfUnitWidth + ShipStep);
+        HoldArrow(w.game, KeyRight, 0);
+        QCOMPARE(w.DrawnAt(0.5, sprites.Unit, 0).Left, 9000 - world.main.HalfUnitWidth + 187.5f);
         MouseDown(w.game); // slot 2
         QCOMPARE(w.DrawnAt(0.5, sprites.img_plLaser, 2).Top, sprites.img_plLaser(2).Top);
         QVERIFY(w.DrawnAt(0.5, sprites.img_plLaser, 1).Top != sprites.img_plLaser(1).Top);

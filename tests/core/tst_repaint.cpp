@@ -50,7 +50,8 @@ float TargetX(const World& world, int tick) {
 // window paints it.
 void PaintFrame(QPainter& painter, const SceneFrame& taken, const World& world,
                 PictureCache& pictures, StatusOverlay* status, const QRegion& region) {
-    PaintGameFrame(painter, taken, world, pictures, region);
+    PaintGameFrame(painter, taken, world, pictures, region,
+                   QSize(painter.device()->width(), painter.device()->height()));
     if (status)
         status->Paint(painter, pictures, region);
 }

@@ -238,6 +238,39 @@ private slots:
         QVERIFY(p.world.Enemies(1).done);
     }
 
+    // An explosion bursts and fades: it starts at its first frame, shows every frame in order, one
+    // tick after another, and the last before it goes.
+    void explosionsBurstAndFadeFrameByFrame_data() {
+        QTest::addColumn<bool>("ship");
+        QTest::newRow("an enemy") << false;
+        QTest::newRow("a ship") << true;
+    }
+    void explosionsBurstAndFadeFrameByFrame() {
+        QFETCH(bool, ship);
+        Playing p;
+        p.random.otherwise = 0.99; // no remark, the last death cry
+        p.world.Players(0).lives = 3;
+        PlaceEnemy(p.world, PlacedEnemy().Slot(1).Left(1000).Top(8000).HitPoints(1));
+        p.world.SpawnCount = 3;
+        if (ship)
+            KillPlayer(p.game, 0);
+        else
+            DestroyEnemy(p.game, 1);
+        const Sprite& explosion =
+            ship ? p.world.sprites.img_plExpl(0) : p.world.sprites.img_enExpl(1);
+        std::vector<int> frames;
+        while (explosion.Visible && frames.size() < 20) {
+            frames.push_back(explosion.look);
+            p.Ticks(1);
+        }
+        QCOMPARE(int(frames.size()), ExplosionTicks);
+        QCOMPARE(frames.front(), 0);
+        QCOMPARE(frames.back(), ExplosionFrames - 1);
+        for (size_t t = 1; t < frames.size(); ++t)
+            QVERIFY2(frames[t] == frames[t - 1] || frames[t] == frames[t - 1] + 1,
+                     "frames follow one another");
+    }
+
     void enemyLaserHitsAShipOnEveryTickItOverlaps() {
         Playing p;
         p.world.Players(0).lives = 5;

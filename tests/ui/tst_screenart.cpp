@@ -3,6 +3,7 @@
 // everything at twice the size, as desktops set up dense screens.
 
 #include "Fakes.h"
+#include "core/GameFrame.h"
 #include "core/WndMain.h"
 #include "ui/WndStartup.h"
 
@@ -10,6 +11,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSvgRenderer>
+#include <QtMath>
 #include <QtTest>
 #include <algorithm>
 #include <cstdlib>
@@ -30,6 +32,28 @@ QImage Drawn(const QString& source, QSize devicePixels) {
     painter.setRenderHint(QPainter::Antialiasing);
     QSvgRenderer(source).render(&painter);
     return image;
+}
+
+// The mean hue, in degrees, of a picture's clearly coloured pixels, each weighed by its colour.
+double MeanHue(const QImage& image) {
+    double x = 0, y = 0;
+    for (int row = 0; row < image.height(); ++row)
+        for (int column = 0; column < image.width(); ++column) {
+            const QColor colour = QColor::fromRgba(image.pixel(column, row));
+            const double weight = colour.hsvSaturationF() * colour.valueF() * colour.alphaF();
+            if (colour.hsvHue() < 0 || weight < 0.1)
+                continue;
+            const double angle = qDegreesToRadians(double(colour.hsvHue()));
+            x += weight * std::cos(angle);
+            y += weight * std::sin(angle);
+        }
+    const double hue = qRadiansToDegrees(std::atan2(y, x));
+    return hue < 0 ? hue + 360 : hue;
+}
+
+double HueApart(double a, double b) {
+    const double apart = std::fmod(std::abs(a - b), 360.0);
+    return std::min(apart, 360 - apart);
 }
 
 } // namespace
@@ -55,6 +79,66 @@ private slots:
         QVERIFY2(
             std::abs(widened / heightened - 1) < 0.01,
             qPrintable(QString("stretched %1 times as wide as high").arg(widened / heightened)));
+    }
+
+    // The night sky behind the game fills every screen, whatever its size and shape: no column
+    // and no row of the game window is left black.
+    void skyCoversTheGameWindow_data() {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<qreal>("pixelRatio");
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080) << 1.0;
+        QTest::newRow("2560 x 1440") << QSize(2560, 1440) << 1.0;
+        QTest::newRow("3840 x 2160") << QSize(3840, 2160) << 1.0;
+        QTest::newRow("1920 x 1080 shown at twice the size") << QSize(1920, 1080) << 2.0;
+        QTest::newRow("5:4, 1280 x 1024") << QSize(1280, 1024) << 1.0;
+        QTest::newRow("21:9, 2560 x 1080") << QSize(2560, 1080) << 1.0;
+    }
+    void skyCoversTheGameWindow() {
+        QFETCH(QSize, window);
+        QFETCH(qreal, pixelRatio);
+        World world;
+        PictureCache pictures;
+        SceneFrame frame;
+        QImage shown((QSizeF(window) * pixelRatio).toSize(), QImage::Format_RGB32);
+        shown.setDevicePixelRatio(pixelRatio);
+        shown.fill(Qt::black);
+        {
+            QPainter painter(&shown);
+            PaintGameFrame(painter, frame, world, pictures, QRegion(QRect(QPoint(), window)),
+                           window, pixelRatio);
+        }
+        std::vector<bool> columnLit(shown.width()), rowLit(shown.height());
+        for (int y = 0; y < shown.height(); ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
+            for (int x = 0; x < shown.width(); ++x)
+                if ((line[x] & 0xffffff) != 0)
+                    columnLit[x] = rowLit[y] = true;
+        }
+        const auto black = [](const std::vector<bool>& lit) {
+            return static_cast<int>(std::count(lit.begin(), lit.end(), false));
+        };
+        QCOMPARE(black(columnLit), 0);
+        QCOMPARE(black(rowLit), 0);
+    }
+
+    // In a game of two, whose shot is whose shows at a glance: the two players' lasers, drawn as
+    // the game draws them, glow in hues far apart, each near its own ship's.
+    void twoPlayersLasersDifferInHue() {
+        World world;
+        world.Mode.twoPlayersOneComputer = true;
+        const auto& pictures = world.sprites.img_plLaser.Pictures();
+        const auto hueOf = [&](const std::string& picture) {
+            return MeanHue(RenderPicture(QString::fromStdString(picture), QSize(5, 26)).toImage());
+        };
+        const double laser[] = {hueOf(pictures.at(PlayerLaserLook(world.Mode, 0))),
+                                hueOf(pictures.at(PlayerLaserLook(world.Mode, 1)))};
+        const double ship[] = {MeanHue(RenderPicture(":/art/ship0.svg", QSize(60, 66)).toImage()),
+                               MeanHue(RenderPicture(":/art/ship1.svg", QSize(60, 65)).toImage())};
+        QVERIFY2(HueApart(laser[0], laser[1]) > 90,
+                 qPrintable(QString("hues %1 and %2").arg(laser[0]).arg(laser[1])));
+        for (int k = 0; k <= 1; ++k)
+            QVERIFY2(HueApart(laser[k], ship[k]) < HueApart(laser[k], ship[1 - k]),
+                     qPrintable(QString("laser %1 at hue %2").arg(k).arg(laser[k])));
     }
 
     // What the player sees under the menu bar is the picture drawn from its vector for the whole
