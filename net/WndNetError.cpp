@@ -1,5 +1,6 @@
 #include "net/WndNetError.h"
 
+#include "platform/PanelColours.h"
 #include "platform/QtScreen.h"
 
 #include <QFontMetrics>
@@ -11,11 +12,9 @@ constexpr double ReasonTop = 540, ReasonMargin = 240;    // twips
 } // namespace
 
 WndNetError::WndNetError(QWidget* gameWindow)
-    : QWidget(gameWindow), lblNetError_(new QLabel("Network Error", this)),
+    : GamePanel(gameWindow), lblNetError_(new QLabel("Network Error", this)),
       lblReason_(new QLabel(this)) {
     setFixedSize(Pixels(NoticeWidth), Pixels(NoticeHeight));
-    setPalette(QPalette()); // the platform's default colours, over the black game
-    setAutoFillBackground(true);
     // It says something and asks nothing: the mouse ship steers on under it.
     setAttribute(Qt::WA_TransparentForMouseEvents);
     lblNetError_->setGeometry(PixelRect(240, 120, 2100, 350));
@@ -23,6 +22,7 @@ WndNetError::WndNetError(QWidget* gameWindow)
     ShrinkToFit(*lblNetError_);
     lblReason_->setTextFormat(Qt::PlainText);
     lblReason_->setFont(LabelFont(10, false));
+    SetLetterColour(*lblReason_, PanelColours::HintLetters);
     lblReason_->hide();
     hide();
 }

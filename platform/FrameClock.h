@@ -2,8 +2,9 @@
 
 #include <QElapsedTimer>
 
-// A monotonic clock in milliseconds, by which a window times its pictures between two ticks. The
-// tests set the time themselves, to take a picture exactly halfway.
+// A monotonic clock in milliseconds, by which a window times its pictures between two ticks and a
+// timer tells how long it has left. The tests set the time themselves, to take a picture exactly
+// halfway or to read the interlude's countdown at a given second.
 class FrameClock {
 public:
     virtual ~FrameClock() = default;

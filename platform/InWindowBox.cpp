@@ -1,5 +1,7 @@
 #include "InWindowBox.h"
 
+#include "GamePanel.h"
+#include "PanelColours.h"
 #include "QtScreen.h"
 
 #include <QEvent>
@@ -7,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -15,10 +18,11 @@ namespace {
 // The box's words wrap before they take more than this share of the host's width.
 constexpr double WidestShare = 0.5;
 
-QLabel* BoxLabel(const QString& text, double points, QWidget* box) {
+QLabel* BoxLabel(const QString& text, double points, QRgb colour, QWidget* box) {
     auto* label = new QLabel(text, box);
     label->setTextFormat(Qt::PlainText);
     label->setFont(LabelFont(points, true));
+    SetLetterColour(*label, colour);
     label->setAlignment(Qt::AlignCenter);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
@@ -27,17 +31,16 @@ QLabel* BoxLabel(const QString& text, double points, QWidget* box) {
 } // namespace
 
 InWindowBox::InWindowBox(QWidget& host, const QString& caption, const QString& text, bool question)
-    : QWidget(&host), host_(host) {
-    setPalette(QPalette()); // the platform's default colours, over the black game
-    setAutoFillBackground(true);
+    : GamePanel(&host), host_(host) {
     // Moves over the panel and clicks beside its buttons are the host's: the mouse ship steers on.
     setMouseTracking(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(Pixels(240), Pixels(120), Pixels(240), Pixels(180));
     layout->setSpacing(Pixels(120));
-    layout->addWidget(BoxLabel(caption, 9, this));
-    QLabel* words = BoxLabel(text, 13.5, this);
+    caption_ = BoxLabel(caption, 9, PanelColours::QuietLetters, this);
+    layout->addWidget(caption_);
+    QLabel* words = BoxLabel(text, 13.5, PanelColours::Letters, this);
     words->setWordWrap(true);
     words->setMaximumWidth(static_cast<int>(host.width() * WidestShare));
     layout->addWidget(words);
@@ -61,7 +64,7 @@ InWindowBox::~InWindowBox() {
 }
 
 QPushButton* InWindowBox::AddButton(const QString& text, bool answer) {
-    auto* button = new QPushButton(text, this);
+    auto* button = new PanelButton(text, this);
     button->setFont(LabelFont(11, true));
     button->setMinimumWidth(Pixels(1200));
     button->setFocusPolicy(Qt::NoFocus); // the host keeps the keyboard
@@ -71,11 +74,21 @@ QPushButton* InWindowBox::AddButton(const QString& text, bool answer) {
     return button;
 }
 
-// The chosen button shows as the default one: Enter and Space press it.
+// The chosen button shows as the default one, lit: Enter and Space press it.
 void InWindowBox::Choose(QPushButton* button) {
     for (QPushButton* each : buttons_)
         each->setDefault(each == button);
     chosen_ = button;
+}
+
+// A fine rule sets the program's caption apart from the words, as a title bar would.
+void InWindowBox::paintEvent(QPaintEvent* event) {
+    GamePanel::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(QColor::fromRgb(PanelColours::PanelRule));
+    const int y = caption_->geometry().bottom() + layout()->spacing() / 2;
+    const int margin = layout()->contentsMargins().left() / 2;
+    painter.drawLine(margin, y, width() - 1 - margin, y);
 }
 
 void InWindowBox::Answer(bool answer) {

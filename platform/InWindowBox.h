@@ -1,14 +1,16 @@
 #pragma once
 
+#include "GamePanel.h"
+
 #include <QPointer>
-#include <QWidget>
 
 class QEventLoop;
 class QLabel;
 class QPushButton;
 
 // A message box drawn inside one of our windows (the full-screen game window) instead of a window
-// of its own: a panel centred on its host, with the program's caption, the text and its buttons.
+// of its own: one of the game's panels centred on its host, with the program's caption, the text
+// and its buttons, in the game's lettering and colours.
 // No desktop can then stack it under the game, list it in a taskbar, place it elsewhere, or hand
 // it the keyboard of another program.
 //
@@ -17,7 +19,7 @@ class QPushButton;
 // Space press the chosen button, Esc answers OK or No, the arrows and Tab choose between Yes and
 // No). The mouse reaches the host wherever the box has no button under it. The newest of several
 // boxes answers the keys.
-class InWindowBox : public QWidget {
+class InWindowBox : public GamePanel {
     Q_OBJECT
 public:
     InWindowBox(QWidget& host, const QString& caption, const QString& text, bool question);
@@ -29,6 +31,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QPushButton* AddButton(const QString& text, bool answer);
@@ -38,6 +41,7 @@ private:
     void CentreOnHost();
 
     QWidget& host_;
+    QLabel* caption_ = nullptr;
     QList<QPushButton*> buttons_;
     QPushButton* chosen_ = nullptr;
     QPointer<QEventLoop> loop_;

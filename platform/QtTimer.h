@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FrameClock.h"
 #include "ports/HandlerGuard.h"
 #include "ports/Ports.h"
 
@@ -17,6 +18,11 @@ public:
     void SetEnabled(bool enabled) override;
     bool Enabled() const override { return timer_.isActive(); }
 
+    // How long until it next fires, by the clock it runs on, counted from when it was enabled or
+    // last fired; 0 once that time is past, and while it is disabled. The tests set the clock.
+    double MillisecondsLeft() const;
+    void UseClock(const FrameClock& clock) { clock_ = &clock; }
+
 private:
     void Tick();
 
@@ -24,4 +30,7 @@ private:
     QTimer timer_;
     std::function<void()> handler_;
     bool inHandler_ = false;
+    SteadyFrameClock steadyClock_;
+    const FrameClock* clock_ = &steadyClock_;
+    double startedAt_ = 0;
 };

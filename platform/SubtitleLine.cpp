@@ -1,5 +1,7 @@
 #include "SubtitleLine.h"
 
+#include "GamePanel.h"
+#include "PanelColours.h"
 #include "QtScreen.h"
 
 namespace {
@@ -17,8 +19,8 @@ SubtitleLine::SubtitleLine(QWidget* window) : QLabel(window) {
     setWordWrap(true);
     setFont(LabelFont(15, true));
     // White on a dark veil, legible over stars and sprites alike.
-    setStyleSheet("color: rgb(238, 244, 255); background: rgba(3, 7, 20, 178);"
-                  "border-radius: 6px; padding: 6px 14px;");
+    setStyleSheet(QString("color: %1; background: %2; border-radius: 6px; padding: 6px 14px;")
+                      .arg(StyleColour(PanelColours::Letters), StyleColour(PanelColours::Veil)));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     hide();
     shown_.setSingleShot(true);

@@ -1,11 +1,14 @@
 #include "Fakes.h"
+#include "RealGameWindow.h"
 #include "core/Combat.h"
 #include "core/GameStart.h"
 #include "core/WndMain.h"
 #include "level/Interlude.h"
 #include "level/WndNextLevel.h"
 #include "net/GameLink.h"
+#include "net/WndNetError.h"
 #include "platform/InWindowBox.h"
+#include "platform/PanelColours.h"
 #include "platform/QtDialogs.h"
 #include "platform/QtTimer.h"
 #include "platform/SoundSettings.h"
@@ -16,6 +19,8 @@
 #include <QApplication>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -115,6 +120,20 @@ QStringList WordsOf(const QWidget& box) {
     for (const QLabel* label : box.findChildren<QLabel*>())
         words << label->text();
     return words;
+}
+
+// The colour of a grabbed picture at a point in its widget's own pixels, on any device pixel ratio.
+QRgb At(const QImage& picture, QPoint point) {
+    return picture.pixel((QPointF(point) * picture.devicePixelRatio()).toPoint());
+}
+
+// Whether any pixel of the picture has this colour, as the letters' full strokes have.
+bool Shows(const QImage& picture, QRgb colour) {
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) == colour)
+                return true;
+    return false;
 }
 
 // The whole screen in the windows' own pixels: 1920 x 1080, or less where the fonts' DPI scales
@@ -455,7 +474,8 @@ private slots:
         QVERIFY(interlude.isVisible());
         QVERIFY(!interlude.isWindow()); // drawn inside the game window, above the game
         QCOMPARE(interlude.Caption(), QString("Well done! You're good enough for level  2 !"));
-        QCOMPARE(interlude.size(), QSize(324, 63));
+        // 4860 x 945 twips as the rules centre it, and below that a row for the countdown.
+        QCOMPARE(interlude.size(), QSize(324, 93));
         QCOMPARE(interlude.pos(), QPoint(798, 509)); // 7627.5 twips rounds to 509 pixels
         QCOMPARE(interlude.msgTimer().Interval(), 16000);
         // The caption, as laid out in its label, keeps a margin from every edge of the window.
@@ -469,6 +489,54 @@ private slots:
                                 .arg(inWindow.y())
                                 .arg(inWindow.width())
                                 .arg(inWindow.height())));
+    }
+
+    // Under the congratulation the interlude counts the last five seconds to the next level by its
+    // timer (all three of a short interlude), starts over with a second level's timer, and the
+    // count goes with the interlude.
+    void interludeCountsDownToTheNextLevel() {
+        WithGameWindow t;
+        FakeFrameClock clock;
+        WndNextLevel& interlude = t.interlude;
+        interlude.UseClock(clock);
+        StartGame(t.game);
+        t.window.show();
+        t.world.Level = 2;
+        CreateInterlude(t.game);
+        const double start = clock.now;
+        clock.now = start + 10900;
+        QTest::qWait(300); // the countdown has looked at the time
+        QCOMPARE(interlude.Countdown(), QString());
+        const QList<std::pair<double, QString>> long_ = {
+            {11000, "Level 2 in 5"}, {14500, "Level 2 in 2"}, {15999, "Level 2 in 1"}};
+        for (const auto& [after, words] : long_) {
+            clock.now = start + after;
+            QTRY_COMPARE(interlude.Countdown(), words);
+        }
+        // Below the congratulation, inside the panel.
+        const QLabel* caption = interlude.findChildren<QLabel*>().first();
+        const QLabel* countdown = interlude.findChildren<QLabel*>().last();
+        const auto drawn = [](const QLabel* label) {
+            return label->fontMetrics()
+                .boundingRect(label->contentsRect(), Qt::TextWordWrap | int(label->alignment()),
+                              label->text())
+                .translated(label->pos());
+        };
+        QCOMPARE(countdown->text(), QString("Level 2 in 1"));
+        QVERIFY(drawn(countdown).top() > drawn(caption).bottom());
+        QVERIFY(interlude.rect().adjusted(4, 4, -4, -4).contains(drawn(countdown)));
+
+        t.world.Level = 3; // a second advance in the same walk
+        CreateInterlude(t.game);
+        const double again = clock.now;
+        QTRY_COMPARE(interlude.Countdown(), QString("Level 3 in 3"));
+        clock.now = again + 1200;
+        QTRY_COMPARE(interlude.Countdown(), QString("Level 3 in 2"));
+        ResumeAfterInterlude(t.game); // what the interlude's timer does when it fires
+        QVERIFY(!interlude.isVisible());
+        QCOMPARE(interlude.Countdown(), QString());
+        QTest::qWait(300);
+        QCOMPARE(interlude.Countdown(), QString());
     }
 
     void keysOnTheInterlude_data() {
@@ -578,6 +646,62 @@ private slots:
         QCOMPARE(otherWindows, 0);
         QVERIFY(game.moves >= 1);
         QCOMPARE(game.clicks, 1);
+    }
+
+    // The boxes, the interlude and the notice are painted in the game's colours whatever colours
+    // the desktop hands out: night blue within a pale edge, bright letters, and the chosen button
+    // lit as the arrows move the choice.
+    void panelsWearTheGamesColoursWhateverTheDesktop() {
+        const QPalette desktops = QApplication::palette();
+        const auto restore = qScopeGuard([&] { QApplication::setPalette(desktops); });
+        QApplication::setPalette(QPalette(Qt::yellow, Qt::red)); // a desktop's loud theme
+        using namespace PanelColours;
+
+        GameWindowStandIn game;
+        game.show();
+        QVERIFY(QTest::qWaitForWindowActive(&game));
+        QtMessageBoxes boxes;
+        boxes.DrawInside(game);
+        QList<QRgb> yesEdge, noEdge;
+        QImage box;
+        QTimer::singleShot(20, [&] {
+            InWindowBox* shown = BoxInside(game);
+            const QList<QPushButton*> buttons = shown->findChildren<QPushButton*>();
+            const auto look = [&] {
+                box = shown->grab().toImage();
+                const auto edge = [&](const QPushButton* button) {
+                    return At(box, {button->x(), button->geometry().center().y()});
+                };
+                yesEdge << edge(buttons.at(0));
+                noEdge << edge(buttons.at(1));
+            };
+            look();
+            QTest::keyClick(&game, Qt::Key_Right);
+            look();
+            QTest::keyClick(&game, Qt::Key_Return);
+        });
+        QTimer::singleShot(3000, &game, [&] { game.hide(); }); // should the keys miss it
+        QVERIFY(!boxes.YesNo("Come on?"));
+        QCOMPARE(yesEdge, (QList<QRgb>{ChosenButtonEdge, ButtonEdge}));
+        QCOMPARE(noEdge, (QList<QRgb>{ButtonEdge, ChosenButtonEdge}));
+        QCOMPARE(At(box, {0, 0}), PanelEdge);
+        QCOMPARE(At(box, {3, 3}), Panel);
+        QVERIFY(Shows(box, Letters));
+
+        WithGameWindow t;
+        StartGame(t.game);
+        t.window.show();
+        t.world.Level = 4;
+        CreateInterlude(t.game);
+        const QImage interlude = t.interlude.grab().toImage();
+        QCOMPARE(At(interlude, {3, 3}), Panel);
+        QVERIFY(Shows(interlude, Letters));
+
+        WndNetError notice(&t.window);
+        notice.Create();
+        const QImage noticed = notice.grab().toImage();
+        QCOMPARE(At(noticed, {3, 3}), Panel);
+        QVERIFY(Shows(noticed, Letters));
     }
 
     // A box that opens while another is up (a kill's instruction during "CHEATER!", say) takes the
