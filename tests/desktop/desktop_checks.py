@@ -61,6 +61,10 @@ start lives 3
 forbidden 12100
 """
 
+# The game's panels: one opaque night blue within a pale-blue edge (platform/PanelColours.h).
+PANEL = (12, 22, 48)
+PANEL_EDGE = (110, 170, 230)
+
 X_DESKTOPS = ["openbox", "xfwm4", "kwin", "icewm", "none"]
 DESKTOPS = X_DESKTOPS + ["weston", "sway"]
 MANAGERS = ["openbox", "xfwm4", "kwin", "icewm"]  # window managers on X
@@ -104,6 +108,11 @@ READ_A_LINE = 'read line; printf %s "$line" > "$0"'
 
 class CheckFailed(Exception):
     pass
+
+
+def near(pixel, colour, tolerance=6):
+    """Whether an RGB pixel is this colour, give or take what a compositor may round."""
+    return all(abs(channel - wanted) <= tolerance for channel, wanted in zip(pixel, colour))
 
 
 def wait_until(condition, timeout, what):
@@ -497,16 +506,25 @@ class Desktop:
     def pixel(self, x, y):
         return tuple(self.grab(x, y, 1, 1))
 
-    def looks_like_panel(self, x, y):
-        """The platform's light grey of the game's panels and of the menu bar."""
+    def looks_like_menu_bar(self, x, y):
+        """The platform's light grey of the title's menu bar."""
         return all(channel >= 200 for channel in self.pixel(x, y))
 
-    def light_share(self, x, y, width, height):
-        """How much of the region is light grey or white, as a fraction."""
+    def panel_share(self, x, y, width, height):
+        """How much of the region is the night blue of the game's panels, as a fraction."""
         data = self.grab(x, y, width, height)
-        light = sum(1 for at in range(0, len(data), 3)
-                    if data[at] >= 200 and data[at + 1] >= 200 and data[at + 2] >= 200)
-        return light / (width * height)
+        return sum(1 for at in range(0, len(data), 3)
+                   if near(data[at:at + 3], PANEL)) / (width * height)
+
+    def edged_panel_across(self, y, reach):
+        """Whether the row y crosses a panel of the game's around the middle of the screen: its
+        pale edge on either side of the middle, the panel's blue just inside each."""
+        data = self.grab(WIDTH // 2 - reach, y, 2 * reach, 1)
+        row = [data[at:at + 3] for at in range(0, len(data), 3)]
+        left = any(near(row[x], PANEL_EDGE) and near(row[x + 1], PANEL) for x in range(reach))
+        right = any(near(row[x], PANEL_EDGE) and near(row[x - 1], PANEL)
+                    for x in range(reach, 2 * reach))
+        return left and right
 
     def region(self, *area):
         return hashlib.sha1(self.grab(*area)).hexdigest()
@@ -691,8 +709,9 @@ def program_folder(workdir, name, levels_source, game, levels_tool):
 
 
 # Where the checks look. Enemies rise from the bottom through the play field below the middle;
-# the game's panels (the pause, the typed codes' boxes) sit in the middle, above that band, and
-# the radio's subtitles below it (one may go as its clip ends while the game is paused).
+# the game's panels (the pause, the typed codes' boxes, the interlude, the link's notice) sit in
+# the middle, above that band, and the radio's subtitles below it (one may go as its clip ends
+# while the game is paused).
 PLAY_BAND = (0, HEIGHT // 2 + 110, WIDTH, HEIGHT // 2 - 250)
 MIDDLE = (WIDTH // 2 - 50, HEIGHT // 2 - 30, 100, 60)
 
@@ -708,7 +727,7 @@ class Checks:
     def title_full_screen(self, game):
         """The title window covers the screen with its menu bar along the top edge, over any
         panel or taskbar, as the desktop's own full screen."""
-        wait_until(lambda: self.d.looks_like_panel(WIDTH - 12, 1), 10,
+        wait_until(lambda: self.d.looks_like_menu_bar(WIDTH - 12, 1), 10,
                    "the title's menu bar along the top edge")
         if self.d.lists_windows:
             title = self.d.window(".:: Orvane ::.")
@@ -743,7 +762,7 @@ class Checks:
         for _ in range(2):
             self.menu("g", "n", "s")
             self.d.park_pointer()
-            if wait_until_quiet(lambda: not self.d.looks_like_panel(WIDTH - 12, 6), 5):
+            if wait_until_quiet(lambda: not self.d.looks_like_menu_bar(WIDTH - 12, 6), 5):
                 return
             self.d.keys("Escape", "Escape", "Escape")  # the menus a lost key left open
         raise CheckFailed("Alt+G N S starts a single-player game")
@@ -781,7 +800,9 @@ class Checks:
         return holds_for(lambda: self.d.region(*PLAY_BAND) == first, 1.0)
 
     def panel_in_the_middle(self):
-        return self.d.light_share(*MIDDLE) > 0.5
+        """One of the game's panels, its letters on its blue, with its edges either side."""
+        return (self.d.panel_share(*MIDDLE) > 0.3
+                and self.d.edged_panel_across(HEIGHT // 2, WIDTH // 3))
 
     def expect_playing(self, when):
         expect(self.moves(), f"{when}: the game moves")
@@ -794,21 +815,13 @@ class Checks:
         self.expect_panel(when)
         expect(self.stands_still(), f"{when}: the game stands still")
 
-    # Points of the interlude and of the notice that their captions leave bare, each a few pixels
-    # above the panel's lower edge, in the middle of the screen.
-    def interlude_shows(self):
-        return self.d.looks_like_panel(WIDTH // 2, HEIGHT // 2 + 25)
-
-    def notice_shows(self):
-        return self.d.looks_like_panel(WIDTH // 2, HEIGHT // 2 + 15)
-
     # The interlude shows above the game and Esc on it ends the program, after clicks.
     def interlude_takes_esc(self):
         for run in range(self.runs):
             with Game(self.d, self.interlude_folder) as game:
                 self.title_full_screen(game)
                 self.start_single_player()
-                wait_until(self.interlude_shows, 10, f"run {run + 1}: the interlude shows")
+                wait_until(self.panel_in_the_middle, 10, f"run {run + 1}: the interlude shows")
                 self.game_window_is_up(game)
                 # A player still firing when the level ends, on the game and on the interlude.
                 self.d.click(WIDTH // 4, HEIGHT * 3 // 4)
@@ -877,7 +890,7 @@ class Checks:
             self.d.type("127.0.0.1")
             self.d.keys("KP_Enter")  # Enter in the address box connects; nobody listens
             self.d.park_pointer()
-            wait_until(self.notice_shows, 10, "the Network Error notice shows")
+            wait_until(self.panel_in_the_middle, 10, "the Network Error notice shows")
             self.game_window_is_up(game, alone=False)
             self.d.keys("Escape")  # the game window kept the keys
             self.title_full_screen(game)
