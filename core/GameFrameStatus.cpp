@@ -1,6 +1,7 @@
 #include "core/GameFrameStatus.h"
 
 #include "platform/GameLettering.h"
+#include "platform/PanelColours.h"
 
 #include <QFontMetrics>
 #include <QLinearGradient>
@@ -14,12 +15,11 @@ namespace {
 // The ships' own colours: the Kestrel's sky blue and the Sunhawk's gold.
 constexpr QRgb KestrelColour = qRgb(0x6c, 0xd0, 0xff);
 constexpr QRgb SunhawkColour = qRgb(0xff, 0xc8, 0x4a);
-constexpr QRgb LabelColour = qRgb(0x8e, 0xa4, 0xc8); // the words, quieter than the numbers
-constexpr QRgb ValueColour = qRgb(0xee, 0xf4, 0xff);
-constexpr QRgb HintColour = qRgb(150, 205, 255); // the pale blue of the waiting line
-// A dark veil that keeps the letters legible over stars, nebula and sprites alike.
-constexpr QRgb BackingColour = qRgba(3, 7, 20, 178);
-constexpr QRgb EdgeColour = qRgba(150, 205, 255, 56);
+constexpr QRgb LabelColour = PanelColours::QuietLetters; // the words, quieter than the numbers
+constexpr QRgb ValueColour = PanelColours::Letters;
+constexpr QRgb HintColour = PanelColours::HintLetters;
+constexpr QRgb BackingColour = PanelColours::Veil;
+constexpr QRgb EdgeColour = PanelColours::VeilEdge;
 
 const char* const ShipPictures[] = {":/art/ship0.svg", ":/art/ship1.svg"};
 // The ships' pictures are 60 x 66 and 60 x 65 pixels at their natural size.
@@ -132,6 +132,37 @@ MessageLayout LayOutMessage(QSize window, const QString& family) {
     return layout;
 }
 
+struct HintLayout {
+    QFont font;
+    std::vector<std::pair<QString, QPoint>> lines; // each line and where its baseline starts
+    QRect panel;
+};
+
+// A new player's lines, centred across the screen below the ships and above the middle, where the
+// enemies have risen most of their way: quiet, in the pale blue of the waiting line.
+HintLayout LayOutHint(const std::string& hint, QSize window, const QString& family) {
+    HintLayout layout;
+    const int letters = LetterPixels(window);
+    layout.font = Lettering(family, qRound(letters * 1.15));
+    layout.font.setBold(false);
+    const QFontMetrics metrics(layout.font);
+    const QStringList lines = QString::fromStdString(hint).split('\n', Qt::SkipEmptyParts);
+    const int lineHeight = metrics.lineSpacing();
+    const int top = window.height() * 2 / 9;
+    const int centre = window.width() / 2;
+    int widest = 0;
+    for (int n = 0; n < lines.size(); ++n) {
+        const int width = metrics.horizontalAdvance(lines[n]);
+        widest = std::max(widest, width);
+        layout.lines.emplace_back(
+            lines[n], QPoint(centre - width / 2, top + n * lineHeight + metrics.ascent()));
+    }
+    const int pad = letters;
+    layout.panel = QRect(centre - widest / 2 - pad, top - pad / 2, widest + 2 * pad,
+                         static_cast<int>(lines.size()) * lineHeight + pad);
+    return layout;
+}
+
 void PaintBacking(QPainter& painter, const QRect& panel, double radius) {
     painter.setPen(QPen(QColor::fromRgba(EdgeColour), 1));
     painter.setBrush(QColor::fromRgba(BackingColour));
@@ -173,6 +204,14 @@ void PaintMessage(QPainter& painter, const MessageLayout& layout) {
     painter.drawText(layout.hintAt, QString::fromUtf8(GameOverHint));
 }
 
+void PaintHint(QPainter& painter, const HintLayout& layout) {
+    PaintBacking(painter, layout.panel, layout.panel.height() / 6.0);
+    painter.setPen(QColor::fromRgb(HintColour));
+    painter.setFont(layout.font);
+    for (const auto& [line, baseline] : layout.lines)
+        painter.drawText(baseline, line);
+}
+
 // A drawing rendered once at the device's pixel scale, held to its area, then laid onto the frame
 // as it is: every repaint of any part of it gives the same pixels, and no antialiased edge reaches
 // past what a change of the status repaints.
@@ -194,16 +233,18 @@ StatusOverlay::StatusOverlay() : family_(LetteringFamily()) {}
 
 void StatusOverlay::Forget() {
     shown_.reset();
-    corner_ = message_ = QRect();
-    cornerImage_ = messageImage_ = QImage();
+    corner_ = message_ = hint_ = QRect();
+    cornerImage_ = messageImage_ = hintImage_ = QImage();
 }
 
 QRegion StatusOverlay::Show(const GameStatus& status, QSize window) {
     const bool moved = !shown_ || window_ != window;
     GameStatus cornerBefore = shown_.value_or(GameStatus());
     cornerBefore.gameOver = status.gameOver;
+    cornerBefore.hint = status.hint;
     const bool cornerChanged = moved || cornerBefore != status;
     const bool messageChanged = moved || shown_->gameOver != status.gameOver;
+    const bool hintChanged = moved || shown_->hint != status.hint;
     QRegion changed;
     shown_ = status;
     window_ = window;
@@ -219,11 +260,18 @@ QRegion StatusOverlay::Show(const GameStatus& status, QSize window) {
         changed += message_;
         messageImage_ = QImage();
     }
+    if (hintChanged) {
+        changed += hint_;
+        hint_ = status.hint.empty() ? QRect() : LayOutHint(status.hint, window, family_).panel;
+        changed += hint_;
+        hintImage_ = QImage();
+    }
     return changed;
 }
 
 void StatusOverlay::Paint(QPainter& painter, PictureCache& pictures, const QRegion& region) {
-    if (!shown_ || (!region.intersects(corner_) && !region.intersects(message_)))
+    if (!shown_ ||
+        (!region.intersects(corner_) && !region.intersects(message_) && !region.intersects(hint_)))
         return;
     const qreal scale = painter.device()->devicePixelRatioF();
     if (region.intersects(corner_) &&
@@ -237,8 +285,15 @@ void StatusOverlay::Paint(QPainter& painter, PictureCache& pictures, const QRegi
         const MessageLayout layout = LayOutMessage(window_, family_);
         messageImage_ = Rendered(message_, scale, [&](QPainter& p) { PaintMessage(p, layout); });
     }
+    if (region.intersects(hint_) &&
+        (hintImage_.isNull() || hintImage_.devicePixelRatio() != scale)) {
+        const HintLayout layout = LayOutHint(shown_->hint, window_, family_);
+        hintImage_ = Rendered(hint_, scale, [&](QPainter& p) { PaintHint(p, layout); });
+    }
     // As the scene under it, band by band and part by part.
     for (const QRect& band : PaintBands(region)) {
+        if (const QRect part = band.intersected(hint_); !part.isEmpty())
+            PaintPart(painter, hintImage_, hint_, part);
         if (const QRect part = band.intersected(corner_); !part.isEmpty())
             PaintPart(painter, cornerImage_, corner_, part);
         if (const QRect part = band.intersected(message_); !part.isEmpty())

@@ -11,11 +11,12 @@
 
 class QPainter;
 
-// The status in the bottom left corner of the game window, and the game-over message in its
-// middle, drawn over the game frame. Ships keep the top of the screen and enemies rise across all
-// of it, so a low, narrow strip at the bottom edge hides least of the play, and it stays below the
-// network game's waiting line. Sizes follow the window's height, and every line is drawn from
-// outlines and SVG, so the status is as crisp on a large screen as on a small one.
+// The status in the bottom left corner of the game window, the game-over message in its middle,
+// and a new player's hint above that, drawn over the game frame. Ships keep the top of the screen
+// and enemies rise across all of it, so a low, narrow strip at the bottom edge hides least of the
+// play, and it stays below the network game's waiting line. Sizes follow the window's height, and
+// every line is drawn from outlines and SVG, so the status is as crisp on a large screen as on a
+// small one.
 //
 // It paints the status it was last given, never the world as it stands at painting time, so a
 // partial repaint shows exactly what a whole one does; a new status asks for the old and the new
@@ -37,14 +38,17 @@ public:
     // Where the corner and the message lie in the window now; empty when nothing is shown there.
     QRect CornerArea() const { return corner_; }
     QRect MessageArea() const { return message_; }
+    QRect HintArea() const { return hint_; }
 
 private:
     std::optional<GameStatus> shown_;
     QSize window_;
     QRect corner_;
     QRect message_;
+    QRect hint_;
     // Each drawing as painted, made at its first painting after a change.
     QImage cornerImage_;
     QImage messageImage_;
+    QImage hintImage_;
     QString family_; // the game's lettering, or the system's stand-in when it could not be loaded
 };

@@ -1,6 +1,7 @@
 #include "core/Input.h"
 
 #include "core/Combat.h"
+#include "core/FirstSteps.h"
 #include "core/SharedBattle.h"
 #include "core/Tick.h"
 #include "net/GameLink.h"
@@ -38,6 +39,7 @@ void MoveWithArrow(Game& game, float step) {
     if (!CanSteer(game, 0) || !room)
         return;
     ship.Left += step;
+    NoteSteered(game.world);
     KeepSwayBase(game.world, 0);
     game.world.main.arrows.untold = true;
 }
@@ -48,6 +50,7 @@ int ArrowWay(KeyCode arrow) {
 
 // A shot whose laser slot is still taken is dropped; play goes on.
 void Fire(Game& game, int k) {
+    NoteFired(game.world);
     try {
         FireShot(game, ShipOf(k));
     } catch (const PlatformError&) {
@@ -139,6 +142,7 @@ void MouseMove(Game& game, float xTwips) {
     if (!CanSteer(game, k))
         return;
     world.sprites.Unit(k).Left = xTwips - world.main.HalfUnitWidth; // centred on the pointer
+    NoteSteered(world);
     KeepSwayBase(world, k);
     TellPosition(game);
 }
@@ -152,7 +156,8 @@ void HoldArrow(Game& game, KeyCode arrow, double nowMs) {
     arrows.older = arrows.newest;
     arrows.newest = way;
     arrows.steeredAtMs = nowMs;
-    MoveWithArrow(game, static_cast<float>(way * HeldArrowTwipsPerSecond * ArrowPressMs / 1000));
+    if (CanSteer(game, 0))
+        NoteSteered(game.world);
 }
 
 void LetGoArrow(Game& game, KeyCode arrow, double nowMs) {

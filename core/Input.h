@@ -9,11 +9,11 @@
 // An arrow held down moves the keyboard ship steadily from the moment it is pressed, at the speed
 // the desktop's key repeat used to reach with one step of 450 twips 25 times a second: 750 pixels
 // a second at 96 DPI. The ship goes one small step with every picture, so it glides as the mouse
-// ship does, and stops the moment the key is let go.
+// ship does, and stops the moment the key is let go. The next picture after the press shows the
+// first step, and a desktop's key repeat, which may let the key go and press it again in one
+// breath, makes no step of its own.
 constexpr float ArrowStepTwips = 450;
 constexpr float HeldArrowTwipsPerSecond = ArrowStepTwips * 25;
-// A press moves the ship at once, as far as one picture at 60 a second would.
-constexpr double ArrowPressMs = 1000.0 / 60;
 
 // Esc, P and Enter. The arrows are held and let go: see HoldArrow.
 void KeyDown(Game& game, KeyCode keyCode);

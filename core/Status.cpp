@@ -1,5 +1,6 @@
 #include "core/Status.h"
 
+#include "core/FirstSteps.h"
 #include "level/Scripts.h"
 
 #include <algorithm>
@@ -36,6 +37,8 @@ GameStatus StatusOf(const World& world) {
     if (const auto target = NextAdvanceKill(world.scripts, world.KillCount))
         status.kills += "/" + std::to_string(*target);
     status.gameOver = GameOver(world);
+    if (!status.gameOver)
+        status.hint = PlayHint(world);
     return status;
 }
 

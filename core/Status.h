@@ -25,9 +25,10 @@ struct GameStatus {
     std::string level; // "LEVEL 3"
     std::string kills; // "KILLS 5/12" when a kill ends the level, else "KILLS 5"
     bool gameOver = false;
+    std::string hint; // what a new player is told over the first level, line by line
     bool operator==(const GameStatus& other) const {
         return ships == other.ships && shipCount == other.shipCount && level == other.level &&
-               kills == other.kills && gameOver == other.gameOver;
+               kills == other.kills && gameOver == other.gameOver && hint == other.hint;
     }
     bool operator!=(const GameStatus& other) const { return !(*this == other); }
 };

@@ -7,6 +7,8 @@
 #include "core/Status.h"
 #include "core/Tick.h"
 #include "net/GameLink.h"
+#include "platform/GamePanel.h"
+#include "platform/PanelColours.h"
 #include "platform/QtScreen.h"
 #include "platform/QtWindows.h"
 
@@ -108,7 +110,8 @@ void WndMain::BuildWaitingLine() {
     waitingLine_->setAlignment(Qt::AlignCenter);
     waitingLine_->setWordWrap(true);
     waitingLine_->setFont(LabelFont(14, true));
-    waitingLine_->setStyleSheet("color: rgb(150, 205, 255); background: transparent;");
+    waitingLine_->setStyleSheet(
+        QString("color: %1; background: transparent;").arg(StyleColour(PanelColours::HintLetters)));
     waitingLine_->setAttribute(Qt::WA_TransparentForMouseEvents);
     waitingLine_->hide();
 }

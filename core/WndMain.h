@@ -49,6 +49,7 @@ public:
     // Where the status corner and the game-over message lie now.
     QRect StatusArea() const { return status_.CornerArea(); }
     QRect GameOverArea() const { return status_.MessageArea(); }
+    QRect HintArea() const { return status_.HintArea(); }
 
     // The pictures between ticks are timed by this clock from now on: the tests set the time.
     void UseClock(FrameClock& clock) { clock_ = &clock; }

@@ -65,8 +65,12 @@ class Screen:
         self.root = self.x11.XDefaultRootWindow(self.display)
 
     def column(self, left, width, height):
-        """The screen's pixels in [left, left + width) x [0, height), as rows of (r, g, b)."""
-        image = self.x11.XGetImage(self.display, self.root, left, 0, width, height, ALL_PLANES,
+        """The screen's pixels in [left, left + width) x [0, height), as rows of (b, g, r, x)."""
+        return self.band(left, 0, width, height)
+
+    def band(self, left, top, width, height):
+        """The screen's pixels in [left, left + width) x [top, top + height)."""
+        image = self.x11.XGetImage(self.display, self.root, left, top, width, height, ALL_PLANES,
                                    Z_PIXMAP)
         if not image:
             sys.exit("XGetImage failed")

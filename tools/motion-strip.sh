@@ -5,12 +5,20 @@
 # screen firing ten shots a second, and after four seconds reads the lasers' column for three
 # (tools/motion-strip.py): pictures a second, and how far a laser moves between two of them.
 #   tools/motion-strip.sh PROGRAM_FOLDER [STRIP.png]
-# STRIP.png gets the first 40 pictures of the column side by side. Point it at another build's
+#   tools/motion-strip.sh --arrow PROGRAM_FOLDER
+# STRIP.png gets the first 40 pictures of the column side by side. With --arrow it holds the right
+# arrow for a second in a fresh single-player game instead, and records how the keyboard ship
+# moves (tools/held-arrow.py). Point it at another build's
 # program folder (scripts/bench --vs builds one in build-bench-REVISION/build/orvane) to compare.
 # ORVANE_DISPLAY names the X display to use (:73 unless set). Needs xvfb, openbox, xdotool,
 # python3 and, for the strip, imagemagick.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+arrow=false
+if [ "${1:-}" = --arrow ]; then
+    arrow=true
+    shift
+fi
 folder="$(cd "${1:?usage: tools/motion-strip.sh PROGRAM_FOLDER [STRIP.png]}" && pwd)"
 strip="${2:-}"
 display="${ORVANE_DISPLAY:-:73}"
@@ -35,12 +43,16 @@ if command -v openbox >/dev/null; then
     pids+=($!)
     sleep 1
 fi
-(cd "$folder" && exec ./orvane >/dev/null 2>&1) &
+(cd "$folder" && exec ./orvane >/dev/null 2>${ORVANE_STDERR:-/dev/null}) &
 pids+=($!)
 xdotool search --sync --onlyvisible --name '.:: Orvane ::.' >/dev/null
 sleep 1
 # Alt+G, N, S: a single-player game; the code keeps both ships alive, Enter closes its box.
 xdotool key alt+g && sleep 0.4 && xdotool key n && sleep 0.3 && xdotool key s && sleep 1.5
+if $arrow; then
+    python3 "$root/tools/held-arrow.py" --display "$display" --seconds 1
+    exit
+fi
 xdotool type --delay 50 sturdyox && sleep 0.5 && xdotool key Return && sleep 0.5
 xdotool mousemove "$column" 500
 (for _ in $(seq 1 100); do xdotool click 1; sleep 0.1; done) 2>/dev/null &

@@ -1,6 +1,9 @@
 #include "ui/WndStartup.h"
 
+#include "core/FirstSteps.h"
 #include "core/GameStart.h"
+#include "platform/GamePanel.h"
+#include "platform/PanelColours.h"
 #include "platform/QtScreen.h"
 #include "platform/QtWindows.h"
 #include "ui/AboutBox.h"
@@ -39,6 +42,7 @@ WndStartup::WndStartup(Game& game, HandlerGuard& guard)
     lblNews_->setWordWrap(true);
     lblNews_->setTextFormat(Qt::PlainText); // the server's text, never markup
     lblNews_->hide();
+    BuildHintLine(client);
 
     ConnectNewsCheck();
     FillScreen();
@@ -77,7 +81,30 @@ void WndStartup::SetNewsText(const std::string& text) {
     SetPlainCaption(*lblNews_, text);
 }
 
+// One quiet line low on the title picture, over the moor, for a player who has not played yet.
+void WndStartup::BuildHintLine(QWidget* client) {
+    lblHint_ = new QLabel(client);
+    lblHint_->setFont(LabelFont(12, false));
+    lblHint_->setAlignment(Qt::AlignCenter);
+    lblHint_->setStyleSheet(
+        QString("color: %1; background: %2; border-radius: 6px; padding: 6px 16px;")
+            .arg(StyleColour(PanelColours::HintLetters), StyleColour(PanelColours::Veil)));
+    lblHint_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    lblHint_->hide();
+}
+
+void WndStartup::ShowHint() {
+    const QString hint = QString::fromStdString(TitleHint(game_.world));
+    lblHint_->setText(hint);
+    lblHint_->adjustSize();
+    const QSize area = imgWizard_->size(); // the whole screen, even before it is shown
+    lblHint_->move((area.width() - lblHint_->width()) / 2,
+                   area.height() - lblHint_->height() - area.height() / 12);
+    lblHint_->setVisible(!hint.isEmpty());
+}
+
 void WndStartup::Show() {
+    ShowHint();
     AskFullScreen(*this); // a window manager may have dropped it when the window was last hidden
     show();
     raise();

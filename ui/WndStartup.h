@@ -34,6 +34,8 @@ public:
 
     StreamSocket& sckCheckUpdate() { return sckCheckUpdate_; }
     QLabel& lblNews() { return *lblNews_; }
+    // The line that tells a new player how to start; empty once they have played.
+    QString Hint() const { return lblHint_->isVisibleTo(this) ? lblHint_->text() : ""; }
 
     // The menu entries, by their names in the game.
     QAction* mi_Standalone_1PL = nullptr;
@@ -52,6 +54,8 @@ private:
     void BuildMenus();
     void ConnectNewsCheck();
     void FillScreen();
+    void BuildHintLine(QWidget* client);
+    void ShowHint();
     void StartGameInMode(bool twoPlayersOneComputer);
     bool HandToOpenDialog(QKeyEvent* event);
 
@@ -59,6 +63,7 @@ private:
     HandlerGuard& guard_;
     PictureBox* imgWizard_ = nullptr;
     QLabel* lblNews_ = nullptr;
+    QLabel* lblHint_ = nullptr;
     std::string newsText_;
     ConnectionRequests requests_;
     StreamSocket sckCheckUpdate_{requests_};

@@ -175,6 +175,12 @@ private:
     int last_ = -1;
 };
 
+// What the player has shown they know, for the whole run: a first game teaches itself until then.
+struct FirstSteps {
+    bool steered = false;
+    bool fired = false;
+};
+
 struct World {
     World() = default;
     World(const World&) = delete;
@@ -198,6 +204,7 @@ struct World {
     int16_t BuildNumber = 0; // GameBuild once the startup window has loaded
     bool DebugMode = false;
 
+    FirstSteps firstSteps;
     MainWindowState main;
     GameSprites sprites;
     GameFileHeader header;

@@ -62,38 +62,44 @@ private slots:
         QVERIFY(c.MainAutomation.enabled);
     }
 
-    // A held arrow moves the keyboard ship steadily: at once on the press, then as far as the time
-    // since the last picture, and not a step after it is let go. The script is a list of
+    // A held arrow moves the keyboard ship steadily: each picture as far as the time since the
+    // last, from the press, and not a step after it is let go. The script is a list of
     // (milliseconds, event): + presses, - lets go, > steers to that time, x loses the keyboard.
     void heldArrowsGlideAndStop_data() {
         QTest::addColumn<QString>("script");
         QTest::addColumn<float>("startLeft");
         QTest::addColumn<float>("expected");
-        const float press = HeldArrowTwipsPerSecond * ArrowPressMs / 1000; // 187.5
-        const float second = HeldArrowTwipsPerSecond;                      // 11250
-        QTest::newRow("press alone") << "0 +R" << 1000.f << 1000 + press;
+        const float second = HeldArrowTwipsPerSecond; // 11250 twips, 750 pixels
+        const float picture = second / 60;
+        QTest::newRow("the first picture after the press")
+            << "0 +R;" + Pictures(1000.0 / 60) << 1000.f << 1000 + picture;
         QTest::newRow("held a second, picture by picture")
-            << "0 +R;" + Pictures(1000) << 1000.f << 1000 + press + second;
+            << "0 +R;" + Pictures(1000) << 1000.f << 1000 + second;
         QTest::newRow("let go stops at once")
-            << "0 +R;" + Pictures(500) + ";500 -R;" + Pictures(1000, 500) << 1000.f
-            << 1000 + press + second / 2;
-        QTest::newRow("a repeat of the held key is no new press")
-            << "0 +L;0 +L;0 +L" << 5000.f << 5000 - press;
+            << "0 +R;" + Pictures(500) + ";510 -R;" + Pictures(1000, 510) << 1000.f
+            << 1000 + second * 0.51f;
+        QTest::newRow("a repeat of the held key changes nothing")
+            << "0 +L;" + Pictures(100) + ";100 +L;100 +L;" + Pictures(200, 100) << 5000.f
+            << 5000 - second / 5;
+        QTest::newRow("nor does a repeat that lets go and presses again in one breath")
+            << "0 +R;" + Pictures(700) + ";700 -R;700.1 +R;" + Pictures(1000, 700.1) + ";1000.1 >"
+            << 1000.f << 1000 + second;
         QTest::newRow("the newest of two wins, the older takes over when it goes")
-            << "0 +L;" + Pictures(200) + ";200 +R;" + Pictures(400, 200) + ";400 -R;" +
-                   Pictures(600, 400)
-            << 10000.f << 10000 - press - second / 5 + press + second / 5 - second / 5;
+            << "0 +L;" + Pictures(200) + ";200 +R;" + Pictures(300, 200) + ";300 -R;" +
+                   Pictures(600, 300)
+            << 10000.f << 10000 - second / 5 + second / 10 - second * 3 / 10;
         QTest::newRow("the older let go while the newest is held")
-            << "0 +L;0 +R;" + Pictures(100) + ";100 -L;" + Pictures(500, 100) << 10000.f << 10000 - press + press + second / 2;
+            << "0 +L;0 +R;" + Pictures(100) + ";100 -L;" + Pictures(500, 100) << 10000.f
+            << 10000 + second / 2;
         QTest::newRow("the keyboard lost while held")
             << "0 +R;" + Pictures(100) + ";100 x;" + Pictures(1000, 100) << 1000.f
-            << 1000 + press + second / 10;
+            << 1000 + second / 10;
         QTest::newRow("a late picture moves one tick's way at most")
-            << "0 +R;5000 >" << 1000.f << 1000 + press + second * TickMs / 1000;
+            << "0 +R;5000 >" << 1000.f << 1000 + second * TickMs / 1000;
         QTest::newRow("stops within a step past the left edge")
-            << "0 +L;" + Pictures(1000) << 300.f << 300 - press - second / 60;
+            << "0 +L;" + Pictures(1000) << 300.f << 300 - 2 * picture;
         QTest::newRow("stops at the right edge, as the bounds stand before each step")
-            << "0 +R;" + Pictures(1000) << 27850.f << 27850 + press;
+            << "0 +R;" + Pictures(1000) << 27850.f << 27850 + picture;
     }
     void heldArrowsGlideAndStop() {
         QFETCH(QString, script);
@@ -142,7 +148,8 @@ private slots:
         c.world.Players(0).swaying = true;
         c.world.sprites.Unit(0).Left = 1000;
         HoldArrow(c.game, KeyRight, 0);
-        QCOMPARE(c.world.main.SwayBaseX(0), int32_t(1000 + 187.5 + 0.5));
+        SteerHeldArrow(c.game, 20); // 225 twips on
+        QCOMPARE(c.world.main.SwayBaseX(0), int32_t(1225));
         MouseMove(c.game, 5000.5f);
         QCOMPARE(c.world.main.SwayBaseX(0), int32_t(4550));
     }
@@ -152,7 +159,8 @@ private slots:
         MouseMove(c.game, 6000);
         QCOMPARE(c.Ship(0).Left, 6000.f - 450);
         HoldArrow(c.game, KeyLeft, 0);
-        QCOMPARE(c.Ship(0).Left, 5550.f - 187.5f);
+        SteerHeldArrow(c.game, 20);
+        QCOMPARE(c.Ship(0).Left, 5550.f - 225);
         MouseDown(c.game);
         KeyDown(c.game, KeyEnter);
         QVERIFY(c.world.Lasers(1).active && c.world.Lasers(2).active);

@@ -209,7 +209,8 @@ private slots:
             QCOMPARE(w.DrawnAt(progress, sprites.Unit, 0).Left,
                      9000 - world.main.HalfUnitWidth); // centred on the pointer
         HoldArrow(w.game, KeyRight, 0);
-        QCOMPARE(w.DrawnAt(0.5, sprites.Unit, 0).Left, 9000 - world.main.HalfUnitWidth + 187.5f);
+        SteerHeldArrow(w.game, 20);
+        QCOMPARE(w.DrawnAt(0.5, sprites.Unit, 0).Left, 9000 - world.main.HalfUnitWidth + 225);
         MouseDown(w.game); // slot 2
         QCOMPARE(w.DrawnAt(0.5, sprites.img_plLaser, 2).Top, sprites.img_plLaser(2).Top);
         QVERIFY(w.DrawnAt(0.5, sprites.img_plLaser, 1).Top != sprites.img_plLaser(1).Top);

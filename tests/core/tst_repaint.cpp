@@ -3,6 +3,7 @@
 
 #include "Fakes.h"
 #include "core/Combat.h"
+#include "core/FirstSteps.h"
 #include "core/GameFrame.h"
 #include "core/GameFrameStatus.h"
 #include "core/Input.h"
@@ -145,7 +146,7 @@ private slots:
     }
 
     // Only the corner is painted again when what it says changes, only the middle when the game
-    // is over or goes on, and nothing when nothing changed.
+    // is over or goes on, only the hint's lines when they go, and nothing when nothing changed.
     void statusAsksToRepaintOnlyWhereItChanged() {
         TestGame t;
         t.WriteGameFile(GameFileBytes({{StartSet(LivesVariable, 3), KillAdvance(12)}}));
@@ -153,8 +154,10 @@ private slots:
         StatusOverlay status;
         const QSize size(640, 480);
         const QRegion first = status.Show(StatusOf(t.world), size);
-        QCOMPARE(first, QRegion(status.CornerArea()));
+        QVERIFY(!status.HintArea().isEmpty()); // a new player on level 1
+        QCOMPARE(first, QRegion(status.CornerArea()) + QRegion(status.HintArea()));
         QVERIFY(status.Show(StatusOf(t.world), size).isEmpty());
+        QVERIFY(!status.HintArea().intersects(status.CornerArea()));
         const QRect corner = status.CornerArea();
         QVERIFY2(corner.left() < 16 && corner.bottom() > 480 - 16 && corner.right() < 320,
                  "the corner lies at the bottom left");
@@ -164,6 +167,12 @@ private slots:
         QCOMPARE(kills, QRegion(corner) + QRegion(status.CornerArea()));
         QVERIFY(status.CornerArea().width() > corner.width()); // "10/12" is wider than "0/12"
         QVERIFY(status.MessageArea().isEmpty());
+
+        const QRect hint = status.HintArea();
+        NoteSteered(t.world);
+        NoteFired(t.world);
+        QCOMPARE(status.Show(StatusOf(t.world), size), QRegion(hint));
+        QVERIFY(status.HintArea().isEmpty());
 
         t.random.script = {0.0}; // the death cry
         t.world.Players(0).lives = 1;

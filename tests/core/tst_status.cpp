@@ -3,6 +3,7 @@
 #include "Fakes.h"
 #include "PlacedEnemy.h"
 #include "core/Combat.h"
+#include "core/FirstSteps.h"
 #include "core/Input.h"
 #include "core/Status.h"
 #include "core/Tick.h"
@@ -196,6 +197,69 @@ private slots:
         p.random.otherwise = 0.5;
         StartGame(p.game);
         QVERIFY(!GameOver(p.world));
+    }
+
+    // A first game teaches itself: the title's line and the first level's lines stay until the
+    // player has steered and fired, by either device, and go for the rest of the run.
+    void hintsGoOnceThePlayerHasSteeredAndFired_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QStringList>("inputs");
+        QTest::addColumn<bool>("hintsLeft");
+        QTest::newRow("nothing yet") << "single" << QStringList{} << true;
+        QTest::newRow("steered only") << "single" << QStringList{"arrow", "mouse"} << true;
+        QTest::newRow("fired only") << "single" << QStringList{"Enter", "click"} << true;
+        QTest::newRow("arrow and Enter") << "single" << QStringList{"arrow", "Enter"} << false;
+        QTest::newRow("mouse and click") << "single" << QStringList{"mouse", "click"} << false;
+        QTest::newRow("two players, one each") << "two" << QStringList{"mouse", "Enter"} << false;
+        QTest::newRow("a dead ship neither steers nor fires")
+            << "dead" << QStringList{"arrow", "mouse", "Enter", "click"} << true;
+    }
+    void hintsGoOnceThePlayerHasSteeredAndFired() {
+        QFETCH(QString, mode);
+        QFETCH(QStringList, inputs);
+        QFETCH(bool, hintsLeft);
+        Playing p(mode == "dead" ? "single" : mode, {});
+        QVERIFY(!TitleHint(p.world).empty());
+        QVERIFY(!StatusOf(p.world).hint.empty());
+        if (mode == "dead") { // sliding back in, a life left
+            p.world.Players(0).alive = false;
+            p.world.Players(0).lives = 2;
+        }
+        for (const QString& input : inputs) {
+            if (input == "arrow")
+                HoldArrow(p.game, KeyRight, 0);
+            else if (input == "mouse")
+                MouseMove(p.game, 6000);
+            else if (input == "Enter")
+                KeyDown(p.game, KeyEnter);
+            else
+                MouseDown(p.game);
+        }
+        QCOMPARE(!TitleHint(p.world).empty(), hintsLeft);
+        QCOMPARE(!StatusOf(p.world).hint.empty(), hintsLeft);
+        // Learned once, never told again in this run, in any game.
+        p.random.otherwise = 0.5;
+        StartGame(p.game);
+        QCOMPARE(!StatusOf(p.world).hint.empty(), hintsLeft);
+    }
+
+    // The first level's lines name the controls of the game being played, and later levels and a
+    // game that is over have none.
+    void firstLevelHintFitsTheGame() {
+        Playing one("single", {});
+        Playing two("two", {});
+        const std::string single = StatusOf(one.world).hint;
+        const std::string pair = StatusOf(two.world).hint;
+        QVERIFY(single.find("arrow keys or the mouse") != std::string::npos);
+        QVERIFY(pair.find("Blue") != std::string::npos && pair.find("Gold") != std::string::npos);
+        one.world.Level = 2;
+        QVERIFY(StatusOf(one.world).hint.empty());
+        two.random.otherwise = 0.99;
+        two.world.Players(0).lives = two.world.Players(1).lives = 1;
+        KillPlayer(two.game, 0);
+        KillPlayer(two.game, 1);
+        QVERIFY(GameOver(two.world));
+        QVERIFY(StatusOf(two.world).hint.empty());
     }
 };
 

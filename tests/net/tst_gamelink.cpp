@@ -273,7 +273,9 @@ private slots:
         Linked host(true);
         host.random.otherwise = 0.5; // the cry roll of the death
         MouseMove(host.game, 6000);
-        KeyDown(host.game, KeyRight);
+        HoldArrow(host.game, KeyRight, 0);
+        LetGoArrow(host.game, KeyRight, 40); // 450 twips on
+        TellHeldArrowMoves(host.game);       // as the next tick does
         KeyDown(host.game, KeyEnter);
         KillPlayer(host.game, 0);
         host.world.main.TickCount = SpawnBeatTicks - 1;

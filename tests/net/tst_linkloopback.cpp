@@ -93,7 +93,9 @@ private slots:
         // Moves, shots and deaths cross both ways.
         MouseMove(guest.game, 6000);
         QTRY_COMPARE_WITH_TIMEOUT(host.world.sprites.Unit(1).Left, 5550.f, WaitMs);
-        KeyDown(host.game, KeyLeft);
+        HoldArrow(host.game, KeyLeft, 0);
+        LetGoArrow(host.game, KeyLeft, 40); // 450 twips on
+        TellHeldArrowMoves(host.game);      // as the next tick does
         QTRY_COMPARE_WITH_TIMEOUT(guest.world.sprites.Unit(1).Left, 6750.f, WaitMs);
         const int16_t hostLasers = host.world.main.LaserSlot;
         KeyDown(guest.game, KeyEnter);

@@ -3,10 +3,12 @@
 
 #include "Fakes.h"
 #include "WindowLayout.h"
+#include "core/FirstSteps.h"
 #include "platform/QtScreen.h"
 #include "ui/WndAbout.h"
 #include "ui/WndStartup.h"
 
+#include <QApplication>
 #include <QMenuBar>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -119,6 +121,38 @@ private slots:
         QCOMPARE(news.text(), QString("Tolvaris Today\n\nNew levels <b>soon</b>!\n"
                                       "<img src=http://x.example/a.png>\n"));
         QVERIFY(news.geometry().intersects(startup.centralWidget()->rect()));
+    }
+
+    // The title tells a new player how to start, whole on the screen and clear of the news, and the
+    // keys it names do start a game. Once the player has steered and fired, it says nothing.
+    void titleTellsANewPlayerHowToStart() {
+        WithTitleWindow t;
+        WndStartup& startup = t.startup;
+        startup.Show();
+        QVERIFY(QTest::qWaitForWindowActive(&startup));
+        const QString hint = startup.Hint();
+        QVERIFY(hint.contains("Single-player game") && hint.contains("Alt+G, N, S"));
+        const QLabel* line = nullptr;
+        for (const QLabel* label : startup.centralWidget()->findChildren<QLabel*>())
+            if (label->text() == hint)
+                line = label;
+        QVERIFY(line);
+        QVERIFY(startup.centralWidget()->rect().contains(line->geometry()));
+        QVERIFY(!line->geometry().intersects(startup.lblNews().geometry()));
+        QVERIFY(line->fontMetrics().horizontalAdvance(hint) <= line->contentsRect().width());
+
+        QTest::keyClick(&startup, Qt::Key_G, Qt::AltModifier);
+        for (const Qt::Key key : {Qt::Key_N, Qt::Key_S}) {
+            QTRY_VERIFY(QApplication::activePopupWidget());
+            QTest::keyClick(QApplication::activePopupWidget(), key);
+        }
+        QTRY_VERIFY(t.wndMain.visible);
+        QVERIFY(!t.world.Mode.twoPlayersOneComputer && !t.world.Mode.networkGame);
+
+        NoteSteered(t.world);
+        NoteFired(t.world);
+        startup.Show();
+        QCOMPARE(startup.Hint(), QString());
     }
 
     void withoutAServerTheStartupWindowStaysAsItWas() {

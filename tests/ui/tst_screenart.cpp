@@ -3,6 +3,7 @@
 // everything at twice the size, as desktops set up dense screens.
 
 #include "Fakes.h"
+#include "core/FirstSteps.h"
 #include "core/GameFrame.h"
 #include "core/WndMain.h"
 #include "ui/WndStartup.h"
@@ -142,9 +143,12 @@ private slots:
     }
 
     // What the player sees under the menu bar is the picture drawn from its vector for the whole
-    // screen in the screen's own pixels, not a smaller picture blown up.
+    // screen in the screen's own pixels, not a smaller picture blown up. (A player who has played
+    // sees it with no line over it.)
     void titlePictureIsDrawnForTheScreen() {
         TestGame t;
+        NoteSteered(t.world);
+        NoteFired(t.world);
         WndStartup startup(t.game, t.guard);
         startup.Show();
         QVERIFY(QTest::qWaitForWindowExposed(&startup));

@@ -2,6 +2,7 @@
 #include "RealGameWindow.h"
 #include "core/Combat.h"
 #include "core/GameStart.h"
+#include "core/Input.h"
 #include "core/WndMain.h"
 #include "level/Interlude.h"
 #include "level/WndNextLevel.h"
@@ -46,6 +47,9 @@ QStringList Captions(const QList<QAction*>& actions) {
 // where it rests and its move to another point, both well inside the screen.
 constexpr QPoint Resting(600, 300);
 constexpr QPoint Pointer(500, 300);
+
+// How long a quick tap of a key holds it down.
+constexpr double TapMs = 40;
 
 void SendToGameWindow(WndMain& window, const QString& input) {
     if (input == "Left")
@@ -264,8 +268,8 @@ private slots:
     }
 
     // What each key, typed code, move and click on the game window does to the ships, the lasers,
-    // the boxes and the windows; nothing else moves or fires. The arrows steer ship 0 by a step,
-    // the pointer centres the mouse ship on itself.
+    // the boxes and the windows; nothing else moves or fires. An arrow tapped moves ship 0 as far
+    // as it was held, the pointer centres the mouse ship on itself.
     void inputsOnTheGameWindow_data() {
         QTest::addColumn<QString>("input");
         QTest::addColumn<bool>("twoPlayers");
@@ -275,9 +279,10 @@ private slots:
         QTest::addColumn<QStringList>("boxes");
         QTest::addColumn<bool>("toTitle"); // the title window back, the game window gone
         const QStringList none;
-        QTest::newRow("Left") << "Left" << false << 0 << -450.f << -1 << none << false;
-        QTest::newRow("Right") << "Right" << false << 0 << 450.f << -1 << none << false;
-        QTest::newRow("Right, two players") << "Right" << true << 0 << 450.f << -1 << none << false;
+        const float step = HeldArrowTwipsPerSecond * TapMs / 1000;
+        QTest::newRow("Left") << "Left" << false << 0 << -step << -1 << none << false;
+        QTest::newRow("Right") << "Right" << false << 0 << step << -1 << none << false;
+        QTest::newRow("Right, two players") << "Right" << true << 0 << step << -1 << none << false;
         QTest::newRow("Return") << "Return" << false << -1 << 0.f << 0 << none << false;
         QTest::newRow("keypad Enter") << "keypad Enter" << false << -1 << 0.f << 0 << none << false;
         QTest::newRow("Return, two players") << "Return" << true << -1 << 0.f << 0 << none << false;
@@ -309,6 +314,8 @@ private slots:
         QFETCH(bool, toTitle);
         WithGameWindow t;
         WndMain& window = t.window;
+        FakeFrameClock clock; // the key is let go the moment it is pressed
+        window.UseClock(clock);
         World& world = t.world;
         world.Mode.twoPlayersOneComputer = twoPlayers;
         StartGame(t.game);
@@ -320,7 +327,14 @@ private slots:
         const float before[] = {Centre(world.sprites.Unit(0)), Centre(world.sprites.Unit(1))};
         const int16_t slot = world.main.LaserSlot;
 
-        SendToGameWindow(window, input);
+        if (input == "Left" || input == "Right") { // a tap: held a moment, then let go
+            const Qt::Key arrow = input == "Left" ? Qt::Key_Left : Qt::Key_Right;
+            QTest::keyPress(&window, arrow);
+            clock.now += TapMs;
+            QTest::keyRelease(&window, arrow);
+        } else {
+            SendToGameWindow(window, input);
+        }
 
         for (int k = 0; k <= 1; ++k) {
             const float expected = k != mover   ? before[k]
@@ -377,9 +391,11 @@ private slots:
             for (int x = 24; x < 24 + 60; ++x)
                 lit += qGray(frame.pixel(x, y)) > 100;
         QVERIFY2(lit > 200, "the ship should be drawn");
-        // Beyond the background's 1280 x 1028 pixels, on a screen larger than that: black.
-        if (window.width() > 1300 && window.height() > 1040)
-            QCOMPARE(frame.pixel(window.width() - 20, window.height() - 20), qRgb(0, 0, 0));
+        // The sky reaches every corner of the screen.
+        for (const QPoint corner :
+             {QPoint(window.width() - 20, window.height() - 20), QPoint(window.width() - 20, 20),
+              QPoint(20, window.height() - 20)})
+            QVERIFY(frame.pixel(corner) != qRgb(0, 0, 0));
     }
 
     // The status corner over a game on the screen, the game over in the middle once the last
@@ -420,7 +436,7 @@ private slots:
                 qAbs(message.center().y() - middle.y()) <= 2);
         t.window.render(&frame);
         QVERIFY2(count(frame, message, qRgb(0xff, 0xc8, 0x4a)) > 1000, "GAME OVER in gold");
-        QVERIFY2(count(frame, message, qRgb(150, 205, 255)) > 50, "the way to the title");
+        QVERIFY2(count(frame, message, PanelColours::HintLetters) > 50, "the way to the title");
 
         SendToGameWindow(t.window, "Esc");
         QVERIFY(!t.window.isVisible() && t.wndStartup.visible);
