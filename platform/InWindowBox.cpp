@@ -125,9 +125,10 @@ bool InWindowBox::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress:
         return TakeKey(static_cast<QKeyEvent*>(event)->key());
-    case QEvent::KeyRelease:
     case QEvent::ShortcutOverride:
         return true;
+    case QEvent::KeyRelease: // the game beneath learns of a key let go: a held arrow stops
+        return false;
     case QEvent::Resize:
         CentreOnHost();
         return false;

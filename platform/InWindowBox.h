@@ -17,8 +17,9 @@ class QPushButton;
 // Like any modal box it blocks its caller until answered, while timers and the host's other events
 // go on. The host keeps the keyboard: while the box is up, the host's keys are the box's (Enter and
 // Space press the chosen button, Esc answers OK or No, the arrows and Tab choose between Yes and
-// No). The mouse reaches the host wherever the box has no button under it. The newest of several
-// boxes answers the keys.
+// No); a key let go still reaches the host, so a key held into the box is let go there too. The
+// mouse reaches the host wherever the box has no button under it. The newest of several boxes
+// answers the keys.
 class InWindowBox : public GamePanel {
     Q_OBJECT
 public:

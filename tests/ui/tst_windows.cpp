@@ -104,8 +104,10 @@ public:
         setGeometry(0, 0, 1920, 1080);
     }
     int moves = 0, clicks = 0;
+    QList<int> letGo; // the keys let go
 
 protected:
+    void keyReleaseEvent(QKeyEvent* event) override { letGo << event->key(); }
     void mouseMoveEvent(QMouseEvent*) override { ++moves; }
     void mousePressEvent(QMouseEvent*) override { ++clicks; }
 };
@@ -662,6 +664,24 @@ private slots:
         QCOMPARE(otherWindows, 0);
         QVERIFY(game.moves >= 1);
         QCOMPARE(game.clicks, 1);
+    }
+
+    // A key let go while a box is up reaches the game beneath it, so that an arrow held into the
+    // pause stops the ship; the keys pressed stay the box's.
+    void keysLetGoUnderABoxReachTheGame() {
+        GameWindowStandIn game;
+        game.show();
+        QVERIFY(QTest::qWaitForWindowActive(&game));
+        QtMessageBoxes boxes;
+        boxes.DrawInside(game);
+        QTimer::singleShot(20, [&] {
+            QTest::keyRelease(&game, Qt::Key_Right);
+            QTest::keyPress(&game, Qt::Key_Return);
+        });
+        QTimer::singleShot(3000, &game, [&] { game.hide(); }); // should the keys miss it
+        boxes.Ok("PAUSE MODE");
+        QVERIFY(game.isVisible());
+        QCOMPARE(game.letGo, QList<int>{Qt::Key_Right});
     }
 
     // The boxes, the interlude and the notice are painted in the game's colours whatever colours
