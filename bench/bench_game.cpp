@@ -233,14 +233,15 @@ void TickSeen(Battle& battle, SceneMotion& motion) {
     motion.AfterTick(scene);
 }
 
-// A battle on a 1920 x 1080 frame as the game window shows it, with the status and GAME OVER over
-// it, the most a frame ever draws over the scene. The first picture is taken and painted whole,
-// which renders every picture once.
+// A battle on a frame as the game window shows it (1920 x 1080 unless told), with the status and
+// GAME OVER over it, the most a frame ever draws over the scene. The first picture is taken and
+// painted whole, which renders every picture once.
 class BattleOnScreen {
 public:
-    BattleOnScreen(Battle& battle, const SceneMotion& motion)
+    BattleOnScreen(Battle& battle, const SceneMotion& motion,
+                   QSize frame = QSize(FrameWidth, FrameHeight))
         : world_(battle.world()), motion_(motion),
-          frame_(FrameWidth, FrameHeight, QImage::Format_ARGB32_Premultiplied) {
+          frame_(frame, QImage::Format_ARGB32_Premultiplied) {
         Show(StatusOf(world_));
         Paint(Take());
     }
@@ -275,19 +276,24 @@ private:
     SceneFrame taken_;
 };
 
-// A whole picture of the busiest battle, halfway between two ticks: taken whole and painted whole.
+// A whole picture of the busiest battle, halfway between two ticks: taken whole and painted whole,
+// on a screen of the arguments' size.
 void BM_PaintFrame(benchmark::State& state) {
     const BattleSize size{MaxSpawnsPerLevel, 1000, 1000, false};
+    const QSize frame(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     Battle battle(size);
     SceneMotion motion;
     TickSeen(battle, motion);
     motion.SetProgress(0.5);
-    BattleOnScreen screen(battle, motion);
+    BattleOnScreen screen(battle, motion, frame);
     for (auto _ : state) {
         screen.Forget();
         screen.Paint(screen.Take());
     }
-    state.SetLabel(Describe(size) + ", 1920x1080, status and GAME OVER");
+    state.SetLabel(Describe(size) + QString(", %1x%2, status and GAME OVER")
+                                        .arg(frame.width())
+                                        .arg(frame.height())
+                                        .toStdString());
 }
 
 // The pictures of steady play at 60 a second: three a tick, each taken and painted where it
@@ -346,7 +352,10 @@ BENCHMARK(BM_TickWorstCase)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TickStackedColumn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClearLevel);
 BENCHMARK(BM_ClearLevelEmpty);
-BENCHMARK(BM_PaintFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintFrame)
+    ->Args({FrameWidth, FrameHeight})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintBetweenTicks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintStatusChange)->Unit(benchmark::kMillisecond);
 
