@@ -64,15 +64,18 @@ game=$!
 sleep 3
 import -window root "$root/docs/startup.png"
 
-# Alt+G, N, S: a single-player game, then a few seconds of steering and firing with the mouse.
+# Alt+G, N, S: a single-player game; its first level tells the new player the controls until they
+# have steered and fired; then a few seconds of steering and firing with the mouse.
 xdotool key alt+g && sleep 0.4 && xdotool key n && sleep 0.3 && xdotool key s
-sleep 9
+sleep 4
+import -window root "$root/docs/first-level.png"
+sleep 5
 for step in $(seq 1 24); do
     xdotool mousemove $((500 + step * 30)) 700 click 1
     sleep 0.12
 done
 import -window root "$root/docs/screenshot.png"
-echo "Wrote docs/startup.png and docs/screenshot.png"
+echo "Wrote docs/startup.png, docs/first-level.png and docs/screenshot.png"
 
 # Steers the mouse ship by what the screen shows: over the highest enemy below the ships, either
 # firing at it ("hunt", for SECONDS) or waiting for it to ram ("ram", until GAME OVER shows in the
@@ -129,11 +132,31 @@ sleep 3
 xdotool key alt+g && sleep 0.4 && xdotool key n && sleep 0.3 && xdotool key m && sleep 0.3 &&
     xdotool key 1
 sleep 9
-xdotool key Right Right Right
-for _ in $(seq 1 6); do xdotool key Return; sleep 0.1; done
+xdotool keydown Right && sleep 0.6 && xdotool keyup Right
+(for _ in $(seq 1 40); do xdotool key Return; sleep 0.15; done) &
+firing=$!
 steer hunt 4
 import -window root "$root/docs/status.png"
-echo "Wrote docs/game-over.png and docs/status.png"
+# The battle at its most telling: of the pictures of a few more seconds of the hunt, the one with
+# the most fire of explosions.
+steer hunt 5 &
+hunting=$!
+for n in $(seq 1 24); do
+    import -window root "$work/battle-$n.png"
+    sleep 0.1
+done
+wait "$firing" "$hunting"
+python3 - "$work" "$root/docs/two-players.png" <<'PY'
+import glob, shutil, subprocess, sys
+def fire(path):
+    data = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True,
+                          check=True).stdout
+    return sum(1 for i in range(0, len(data), 3 * 7)
+               if data[i] > 220 and 100 < data[i + 1] < 210 and data[i + 2] < 90)
+best = max(sorted(glob.glob(sys.argv[1] + "/battle-*.png")), key=fire)
+shutil.copy(best, sys.argv[2])
+PY
+echo "Wrote docs/game-over.png, docs/status.png and docs/two-players.png"
 stop_game
 
 # The news: pointing the maker's name at this machine and serving port 80 need root, and any game
