@@ -59,7 +59,6 @@ public:
         w.Players(0).alive = true;
         w.Players(0).inGame = true;
         w.Players(0).lives = 3;
-        w.main.vbPi = 3.14159265358979;
         w.EnemiesFire = false; // a firing enemy would add lasers on every tick
         w.EnemyKinds = EnemyKindCount;
         w.FirstLiveEnemy = 1;

@@ -2,6 +2,7 @@
 
 #include "platform/GameLettering.h"
 #include "platform/PanelColours.h"
+#include "world/ShipKinds.h"
 
 #include <QFontMetrics>
 #include <QLinearGradient>
@@ -21,9 +22,11 @@ constexpr QRgb HintColour = PanelColours::HintLetters;
 constexpr QRgb BackingColour = PanelColours::Veil;
 constexpr QRgb EdgeColour = PanelColours::VeilEdge;
 
-const char* const ShipPictures[] = {":/art/ship0.svg", ":/art/ship1.svg"};
-// The ships' pictures are 60 x 66 and 60 x 65 pixels at their natural size.
-constexpr double ShipAspect[] = {60.0 / 66.0, 60.0 / 65.0};
+// A ship's picture keeps the shape of its sprite.
+double ShipAspect(int player) {
+    const ShipKindInfo& ship = ShipKindTable[player == 1 ? 1 : 0];
+    return static_cast<double>(ship.width) / ship.height;
+}
 
 // The corner's lettering in pixels: a forty-fifth of the window's height, never too small to read
 // on the smallest screen.
@@ -81,7 +84,7 @@ CornerLayout LayOutCorner(const GameStatus& status, QSize window, const QString&
         const ShipLives& ship = status.ships[static_cast<size_t>(s)];
         const int player = ship.player == 1 ? 1 : 0;
         const QRect icon(x, rowTop + (rowHeight - iconHeight) / 2,
-                         qRound(iconHeight * ShipAspect[player]), iconHeight);
+                         qRound(iconHeight * ShipAspect(player)), iconHeight);
         layout.pieces.push_back({true, player, icon, QString(), 0, QPoint()});
         x = icon.right() + 1 + letters / 4;
         letter(QString::fromStdString(ship.text), player == 1 ? SunhawkColour : KestrelColour);
@@ -176,7 +179,8 @@ void PaintCorner(QPainter& painter, PictureCache& pictures, const CornerLayout& 
         if (piece.ship) {
             // Rendered at the device's own pixels, so that a scaled desktop shows it as sharp.
             const qreal scale = painter.device()->devicePixelRatioF();
-            QPixmap icon = pictures.At(ShipPictures[piece.player], piece.icon.size() * scale);
+            QPixmap icon =
+                pictures.At(ShipKindTable[piece.player].picture, piece.icon.size() * scale);
             icon.setDevicePixelRatio(scale);
             painter.drawPixmap(piece.icon.topLeft(), icon);
         } else {

@@ -31,12 +31,15 @@ void MeasureSprites(World& world) {
     world.main.HalfEnemyHeight = ToInt16(enemy.Height / 2.0);
 }
 
+// A network game has no level scripts to choose its enemies: they come of the first three kinds.
+constexpr int16_t NetworkEnemyKinds = 3;
+
 // The host waits on a field the game start cleared, its own ship at its place with the lives it
 // will play with.
 void HostWaitsForGuest(Game& game) {
     World& world = game.world;
     PlaceOwnNetworkShip(game);
-    world.EnemyKinds = 3;
+    world.EnemyKinds = NetworkEnemyKinds;
     world.EnemiesFire = true;
     BuildSpawnTable(world, game.random);
     game.sckServ.Listen();
@@ -54,7 +57,6 @@ void StartGame(Game& game) {
     game.wndNetError.Hide(); // and its notice and waiting line, which a new game does not inherit
     game.wndMain.SetWaitingLine("");
     game.random.ReseedFromTime();
-    world.main.vbPi = 3.14159265358979;
     game.wndMain.Show();
     if (mode.networkGame)
         FreshNetworkBattle(game); // an earlier game's enemies, counts and kills are not this one's

@@ -57,6 +57,8 @@ void Fire(Game& game, int k) {
     }
 }
 
+constexpr int16_t CheatLives = 100;
+
 void ToggleDebugMode(Game& game) {
     World& world = game.world;
     game.boxes.Ok(world.DebugMode ? "Debug mode disabled!" : "Debug mode enabled!");
@@ -67,7 +69,7 @@ void BringInBothShips(Game& game) {
     World& world = game.world;
     for (int k = 0; k <= 1; ++k) {
         PlayerRec& player = world.Players(k);
-        player.lives = 100;
+        player.lives = CheatLives;
         player.alive = true;
         player.inGame = true;
         world.sprites.Unit(k).Visible = true;

@@ -18,6 +18,7 @@ namespace {
 
 constexpr int RespawnHideExplosionTick = ExplosionTicks;
 constexpr int RespawnDoneTick = 25;
+constexpr int RespawnSlideTwips = 40; // a tick: from -800 above the top edge down to 200
 constexpr int EnemyExplosionTicks = ExplosionTicks;
 constexpr double SwayAmplitude = 900;
 
@@ -34,7 +35,7 @@ void Respawn(World& world, int k) {
         return;
     IgnoreFailure([&] { player.respawnTicks = Add16(player.respawnTicks, 1); });
     if (player.lives > 0)
-        world.sprites.Unit(k).Top = player.respawnTicks * 40 + RespawnStartTop;
+        world.sprites.Unit(k).Top = player.respawnTicks * RespawnSlideTwips + RespawnStartTop;
     world.sprites.img_plExpl(k).look = ExplosionFrameAt(player.respawnTicks);
     if (player.respawnTicks == RespawnHideExplosionTick)
         world.sprites.img_plExpl(k).Visible = false;
@@ -51,7 +52,7 @@ void Sway(World& world, int k) {
     PlayerRec& player = world.Players(k);
     if (!player.swaying)
         return;
-    if (player.swayPhase >= world.main.vbPi) {
+    if (player.swayPhase >= vbPi) {
         player.swayPhase = 0;
         return;
     }

@@ -16,6 +16,19 @@
 
 namespace {
 
+// The words the link's lines begin with, as they are written and as they are read.
+constexpr std::string_view FriendWord = "FRIEND ";
+constexpr std::string_view PlayerLaserWord = "PL_LSR ";
+constexpr std::string_view CreateWord = "CREATE ";
+constexpr std::string_view StartWord = "START";
+constexpr std::string_view DiedWord = "DIED";
+constexpr std::string_view EnemyLaserWord = "EN_LSR ";
+
+// A line of the link: its word, what follows it, and the line's end.
+std::string Line(std::string_view word, const std::string& rest = "") {
+    return std::string(word) + rest + LineEnd;
+}
+
 constexpr int16_t GuestEnemySpeed = 100; // whatever speed the host drew
 constexpr int16_t PeerLives = 5;
 
@@ -61,17 +74,17 @@ void GameBegins(Game& game) {
 }
 
 void ActOnLine(Game& game, const std::string& line) {
-    if (const auto position = AfterKeyword(line, "FRIEND "))
+    if (const auto position = AfterKeyword(line, FriendWord))
         MovePeerShip(game, *position);
-    if (const auto position = AfterKeyword(line, "PL_LSR ")) {
+    if (const auto position = AfterKeyword(line, PlayerLaserWord)) {
         MovePeerShip(game, *position);
         FireShot(game, ShipOfPlayer1);
     }
-    if (const auto enemy = AfterKeyword(line, "CREATE "))
+    if (const auto enemy = AfterKeyword(line, CreateWord))
         CreateEnemy(game, *enemy);
-    if (StartsWith(line, "START"))
+    if (StartsWith(line, StartWord))
         GameBegins(game);
-    if (StartsWith(line, "DIED"))
+    if (StartsWith(line, DiedWord))
         KillPlayer(game, 1);
     if (const auto battle = ReadBattleLine(line))
         ActOnBattleLine(game, *battle);
@@ -80,28 +93,28 @@ void ActOnLine(Game& game, const std::string& line) {
 } // namespace
 
 std::string PositionMessage(float left) {
-    return "FRIEND " + NumberToText(left) + LineEnd;
+    return Line(FriendWord, NumberToText(left));
 }
 
 std::string PlayerLaserMessage(float left) {
-    return "PL_LSR " + NumberToText(left) + LineEnd;
+    return Line(PlayerLaserWord, NumberToText(left));
 }
 
 std::string CreateMessage(int16_t kind, float left, int16_t slot) {
-    return "CREATE " + NumberToText(kind) + "," + NumberToText(left) + "#" + NumberToText(slot) +
-           LineEnd;
+    return Line(CreateWord,
+                NumberToText(kind) + "," + NumberToText(left) + "#" + NumberToText(slot));
 }
 
 std::string StartMessage() {
-    return std::string("START") + LineEnd;
+    return Line(StartWord);
 }
 
 std::string DeathMessage() {
-    return std::string("DIED") + LineEnd;
+    return Line(DiedWord);
 }
 
 std::string EnemyLaserMessage(int slot) {
-    return "EN_LSR " + NumberToText(slot) + LineEnd;
+    return Line(EnemyLaserWord, NumberToText(slot));
 }
 
 std::string HostWaitingLine(int port, const std::vector<std::string>& addresses) {

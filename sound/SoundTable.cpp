@@ -52,7 +52,7 @@ std::string ClipPath(int id) {
 
 void LoadSoundTable(Game& game) {
     SoundState& sound = game.world.sound;
-    for (int id = 1; id <= 62; ++id) {
+    for (int id = 1; id <= LastSoundId; ++id) {
         if (id == EverSeenLevel2)
             continue;
         const std::string relative = ClipPath(id);
@@ -65,9 +65,9 @@ void LoadSoundTable(Game& game) {
             ProgramPath(game.program, "\\sound\\everseenlevel2.wav");
     else if (game.world.Level == 2)
         sound.Sounds(EverSeenLevel2).path.clear();
-    for (int id = 1; id <= 62; ++id)
+    for (int id = 1; id <= LastSoundId; ++id)
         MeasureSound(game.files, sound.Sounds(id));
-    for (int id = 1; id <= 62; ++id)
+    for (int id = 1; id <= LastSoundId; ++id)
         if (!sound.Sounds(id).path.empty())
             game.audio.Preload(sound.Sounds(id).path);
 }

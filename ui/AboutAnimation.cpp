@@ -1,6 +1,7 @@
 #include "ui/AboutAnimation.h"
 
 #include "world/EnemyKinds.h"
+#include "world/ShipKinds.h"
 
 namespace {
 
@@ -54,8 +55,10 @@ void ShootSecondEnemy(AboutScene& about, Timer& aboutTmr) {
 } // namespace
 
 AboutScene::AboutScene()
-    : aPlayer(scene, "aPlayer", ":/art/ship0.svg", 0, 900, 990),
-      aLaser(scene, "aLaser", ":/art/laser_player.svg", 0, 75, 390),
+    : aPlayer(scene, "aPlayer", ShipKindTable[0].picture, 0, ShipKindTable[0].width,
+              ShipKindTable[0].height),
+      aLaser(scene, "aLaser", PlayerLaserKind.picture, 0, PlayerLaserKind.width,
+             PlayerLaserKind.height),
       aEnemy(EnemyOfKind(scene, "aEnemy", 1)), aEnemy2(EnemyOfKind(scene, "aEnemy2", 0)) {
     LayOut(aPlayer, 120, 120);
     LayOut(aLaser, 530, 1110); // touching the ship's lower edge

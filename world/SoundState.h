@@ -25,8 +25,11 @@ struct ConversationState {
     int32_t code = 0;       // path code of the lines played so far
 };
 
+// Sound ids run from 1 to the last; the table has an entry for each, with a clip or without.
+constexpr int16_t LastSoundId = 62;
+
 struct SoundState {
-    Table<SoundRec, 62, 1> Sounds; // by sound id, 1 to 62
+    Table<SoundRec, LastSoundId, 1> Sounds; // by sound id
     // Milliseconds the clip started last is still taken to be playing; the gate is open at 0 or
     // below.
     int16_t SoundBusyMs = 0;

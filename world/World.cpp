@@ -2,15 +2,14 @@
 
 #include "ports/GameError.h"
 #include "world/EnemyKinds.h"
+#include "world/ShipKinds.h"
 
 #include <stdexcept>
 
 namespace {
 
-// Every picture of the game window, from the art compiled into the program.
-constexpr const char* ShipPicture[] = {":/art/ship0.svg", ":/art/ship1.svg"};
-constexpr const char* PlayersLaserPicture[] = {":/art/laser_player_blue.svg",
-                                               ":/art/laser_player_gold.svg"};
+const ShipKindInfo& Kestrel = ShipKindTable[0];
+const ShipKindInfo& Sunhawk = ShipKindTable[1];
 
 std::string ExplosionFrame(const char* explosion, int frame) {
     return ":/art/explosion_" + std::string(explosion) + "_" + std::to_string(frame) + ".svg";
@@ -34,31 +33,34 @@ SpritePool EnemyKindPool(Scene& scene, SpritePool GameSprites::*member) {
 } // namespace
 
 GameSprites::GameSprites()
-    : Unit(scene, "Unit", ShipPicture[0], 1, 900, 990),
+    : Unit(scene, "Unit", Kestrel.picture, 1, Kestrel.width, Kestrel.height),
       picEnemy1(EnemyKindPool(scene, &GameSprites::picEnemy1)),
       picEnemy2(EnemyKindPool(scene, &GameSprites::picEnemy2)),
       picEnemy3(EnemyKindPool(scene, &GameSprites::picEnemy3)),
       picEnemy4(EnemyKindPool(scene, &GameSprites::picEnemy4)),
       picEnemy5(EnemyKindPool(scene, &GameSprites::picEnemy5)),
-      img_plLaser(scene, "img_plLaser", ":/art/laser_player.svg", LaserSlots - 1, 75, 390),
-      img_enLaser(scene, "img_enLaser", ":/art/laser_enemy.svg", LaserSlots - 1, 75, 390),
+      img_plLaser(scene, "img_plLaser", PlayerLaserKind.picture, LaserSlots - 1,
+                  PlayerLaserKind.width, PlayerLaserKind.height),
+      img_enLaser(scene, "img_enLaser", EnemyLaserKind.picture, LaserSlots - 1,
+                  EnemyLaserKind.width, EnemyLaserKind.height),
       img_plExpl(scene, "img_plExpl", ExplosionFrame("player", 0), 1, 765, 780),
       img_enExpl(scene, "img_enExpl", ExplosionFrame("enemy", 0), EnemySlots - 1, 1560, 1335) {
     AddExplosionFrames(img_plExpl, "player");
     AddExplosionFrames(img_enExpl, "enemy");
-    for (const char* picture : PlayersLaserPicture)
-        img_plLaser.AddLook(picture);
+    for (const ShipKindInfo& ship : ShipKindTable)
+        img_plLaser.AddLook(ship.laserPicture);
     // Both ships are laid out near the top edge; the second one waits hidden on the right.
     Sprite& ship0 = Unit(0);
     ship0.Left = 360;
     ship0.Top = 200;
     ship0.Visible = true;
     Unit.Load(1);
-    Unit.SetLook(1, ShipPicture[1]);
+    Unit.SetLook(1, Sunhawk.picture);
     Sprite& ship1 = Unit(1);
     ship1.Left = 1920;
     ship1.Top = 200;
-    ship1.Height = 975;
+    ship1.Width = Sunhawk.width;
+    ship1.Height = Sunhawk.height;
     img_plExpl.Load(1);
 }
 

@@ -114,10 +114,12 @@ struct HeldArrows {
     bool untold = false;    // moved since a network peer was last told where the ship is
 };
 
+// Pi as the game has always written it: a swaying ship's phase turns back once it reaches it.
+constexpr double vbPi = 3.14159265358979;
+
 // The game window's own variables.
 struct MainWindowState {
-    int32_t max_x = 0; // largest spawn x
-    double vbPi = 0;
+    int32_t max_x = 0;     // largest spawn x
     int16_t LaserSlot = 0; // slot of the last laser
     int16_t TickCount = 0; // ticks since the last spawn beat
     float HalfUnitWidth = 0;
@@ -192,6 +194,8 @@ struct World {
     BlockTable<LaserRec, LaserSlots> Lasers;
     LaserSlotsInUse LasersInUse;
     Table<SpawnRec, EnemySlots> SpawnTable;
+    // The hit points a new enemy of each kind starts with: the kind table's, copied at each game
+    // start, so that within a game they are the world's to read (a test may toughen a kind).
     Table<int16_t, EnemyKindCount> EnemyHitPoints;
 
     int16_t Level = 0;
