@@ -18,11 +18,21 @@ struct Sprite {
     int z = 0;    // painting order: higher is in front
     int look = 0; // which of its pool's pictures it shows; 0 is the pool's own
     // How often the rules put this sprite somewhere instead of moving it there: each loading of
-    // its element and each placing rule (a death, a network peer's position) counts one. Between
-    // two ticks the drawing slides a sprite from where the tick found it to where it left it only
-    // when this did not change on the way. No rule reads it; it wraps round harmlessly.
+    // its element and each Place below counts one. Between two ticks the drawing slides a sprite
+    // from where the tick found it to where it left it only when this did not change on the way.
+    // No rule reads it; it wraps round harmlessly.
     std::uint32_t placements = 0;
 };
+
+// Puts a sprite at (left, top) at once, however far that is from where it stood: the pictures show
+// it there, never on its way from the old place. Every rule that makes a sprite jump (a death, an
+// explosion shown, a new laser or enemy, a ship starting afresh, a network peer's word) places it
+// with this; a rule that moves a sprite sets Left and Top, and the pictures show the way.
+inline void Place(Sprite& sprite, float left, float top) {
+    sprite.Left = left;
+    sprite.Top = top;
+    ++sprite.placements;
+}
 
 // An indexed family of sprites sharing one picture. Element 0 is laid out with the window, hidden
 // and always loaded; element i is created by Load as a hidden copy of element 0. The elements are

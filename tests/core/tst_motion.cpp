@@ -10,6 +10,8 @@
 #include "core/Input.h"
 #include "core/Tick.h"
 #include "level/Interlude.h"
+#include "net/BattleLines.h"
+#include "net/GameLink.h"
 #include "platform/SceneMotion.h"
 
 #include <QtTest>
@@ -28,15 +30,33 @@ size_t PoolIndex(const Scene& scene, const SpritePool& pool) {
 struct Watched : TestGame {
     SceneMotion motion;
 
-    explicit Watched(const std::vector<std::vector<ScriptInstr>>& levels = {{}}) {
+    explicit Watched(const std::vector<std::vector<ScriptInstr>>& levels = {{}},
+                     GameMode mode = {}) {
+        world.Mode = mode;
         WriteGameFile(GameFileBytes(levels));
         Begin(0.5);
         random.otherwise = 0.5;
     }
-    void Tick() {
+    // `during`: what reaches the game while the tick runs. A box that the tick opens runs the
+    // event loop until it is answered, and lets the mouse and the network peer's lines in.
+    void Tick(const std::function<void()>& during = {}) {
         motion.BeforeTick(world.sprites.scene);
         GameTick(game);
+        if (during)
+            during();
         motion.AfterTick(world.sprites.scene);
+    }
+    // A guest whose host has started the game; `battle`: the host speaks the shared battle's
+    // lines.
+    void JoinHost(bool battle) {
+        sckNet.Establish();
+        Receive(StartMessage());
+        if (battle)
+            Receive(BattleHelloMessage());
+    }
+    void Receive(const std::string& text) {
+        sckNet.received += text;
+        ReceiveFromPeer(game);
     }
     // The sprite as the picture `progress` of the way from the last tick's start to its end draws
     // it.
@@ -89,6 +109,66 @@ struct Followed {
     SpritePool* pool;
     int index;
     float Sprite::*axis;
+};
+
+// A sprite on the screen, and where it stood before the rules put it elsewhere.
+struct Jumped {
+    const char* what;
+    SpritePool* pool;
+    int index;
+    float fromLeft, fromTop;
+};
+
+Jumped StandingNow(const char* what, SpritePool& pool, int index) {
+    return {what, &pool, index, pool(index).Left, pool(index).Top};
+}
+
+// A way the rules put sprites on the screen elsewhere in a tick: `before` sets the game up and
+// names the sprites that will jump, `during` is what reaches the game while the tick runs.
+struct JumpCase {
+    const char* what;
+    GameMode mode;
+    std::vector<Jumped> (*before)(Watched&);
+    void (*during)(Watched&);
+};
+
+const JumpCase Jumps[] = {
+    {"a ship's death",
+     {},
+     [](Watched& w) {
+         GameSprites& sprites = w.world.sprites;
+         // An explosion still shows from an earlier death, as the typed code that brings the
+         // ships back leaves it; the new death shows it where the ship dies.
+         Sprite& explosion = sprites.img_plExpl(0);
+         Place(explosion, 20000, 4000);
+         explosion.Visible = true;
+         SpawnEnemyLaser(w.world, 700, 800); // over the ship: it dies
+         return std::vector<Jumped>{StandingNow("the ship, above the top edge", sprites.Unit, 0),
+                                    StandingNow("its explosion", sprites.img_plExpl, 0)};
+     },
+     nullptr},
+    {"the mouse ship, steered while a box is up",
+     {},
+     [](Watched& w) {
+         return std::vector<Jumped>{StandingNow("the ship", w.world.sprites.Unit, 0)};
+     },
+     [](Watched& w) { MouseMove(w.game, 20000); }},
+    {"the network peer's ship, at its line's word", GameMode{false, true, false},
+     [](Watched& w) {
+         w.JoinHost(false);
+         return std::vector<Jumped>{StandingNow("the host's ship", w.world.sprites.Unit, 1)};
+     },
+     [](Watched& w) { w.Receive(PositionMessage(20000)); }},
+    {"an enemy at the host's word", GameMode{false, true, false},
+     [](Watched& w) {
+         w.JoinHost(true);
+         PlaceEnemy(w.world, PlacedEnemy().Slot(1).Left(5000).Top(9000));
+         return std::vector<Jumped>{StandingNow("the enemy", w.world.sprites.EnemyPool(0), 1)};
+     },
+     [](Watched& w) {
+         w.Receive(EnemyStateMessage(w.world.link.tick, 1, 0, 20000, 6000, 0,
+                                     w.world.Enemies(1).hitPoints));
+     }},
 };
 
 } // namespace
@@ -237,6 +317,47 @@ private slots:
         QCOMPARE(w.DrawnAt(0.5, sprites.picEnemy1, 1).Top, sprites.picEnemy1(1).Top);
         w.Tick(); // and from there it rises as any other
         QVERIFY(w.DrawnAt(0.5, sprites.picEnemy1, 1).Top > sprites.picEnemy1(1).Top);
+    }
+
+    // A sprite on the screen that the rules put elsewhere, by their tick or by what reaches them
+    // while it runs, is drawn there from the first picture on, never on its way from the old
+    // place; a laser that the same tick moved slides as ever.
+    void aSpriteThatJumpsIsNeverDrawnOnTheWay_data() {
+        QTest::addColumn<int>("jump");
+        for (size_t j = 0; j < std::size(Jumps); ++j)
+            QTest::newRow(Jumps[j].what) << static_cast<int>(j);
+    }
+    void aSpriteThatJumpsIsNeverDrawnOnTheWay() {
+        QFETCH(int, jump);
+        const JumpCase& c = Jumps[jump];
+        Watched w({{}}, c.mode);
+        const std::vector<Jumped> jumped = c.before(w);
+        SpritePool& lasers = w.world.sprites.img_plLaser;
+        SpawnPlayerLaser(w.world, 25000, 3000);
+        const int laser = w.world.main.LaserSlot;
+        w.Tick([&] {
+            if (c.during)
+                c.during(w);
+        });
+        for (const Jumped& j : jumped) {
+            const Sprite& now = (*j.pool)(j.index);
+            QVERIFY2(now.Visible && (now.Left != j.fromLeft || now.Top != j.fromTop), j.what);
+            for (const double progress : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+                const Sprite drawn = w.DrawnAt(progress, *j.pool, j.index);
+                QVERIFY2(drawn.Left == now.Left && drawn.Top == now.Top,
+                         qPrintable(QString("%1 drawn at %2, %3 %4 of the tick's way from %5, %6 "
+                                            "to %7, %8")
+                                        .arg(j.what)
+                                        .arg(drawn.Left)
+                                        .arg(drawn.Top)
+                                        .arg(progress)
+                                        .arg(j.fromLeft)
+                                        .arg(j.fromTop)
+                                        .arg(now.Left)
+                                        .arg(now.Top)));
+            }
+        }
+        QCOMPARE(w.DrawnAt(0.5, lasers, laser).Top, 3000 + PlayerLaserSpeed / 2.f);
     }
 
     // While a laser flies, pictures come between the ticks: more than one a tick. The clock is
