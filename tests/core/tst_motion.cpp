@@ -12,7 +12,7 @@
 #include "level/Interlude.h"
 #include "net/BattleLines.h"
 #include "net/GameLink.h"
-#include "platform/SceneMotion.h"
+#include "platform/FramePacer.h"
 
 #include <QtTest>
 #include <algorithm>
@@ -25,10 +25,11 @@ size_t PoolIndex(const Scene& scene, const SpritePool& pool) {
     return static_cast<size_t>(std::find(pools.begin(), pools.end(), &pool) - pools.begin());
 }
 
-// A game under way whose ticks a motion sees, as the game window's do. Every draw is 0.5: spawns in
-// the middle of the screen, no radio, a hit ship dies.
+// A game under way whose ticks a pacer sees, as the game window's does. Every draw is 0.5: spawns
+// in the middle of the screen, no radio, a hit ship dies.
 struct Watched : TestGame {
-    SceneMotion motion;
+    FakeFrameClock clock; // the ticks end at 1000 ms
+    FramePacer pacer{TickMs};
 
     explicit Watched(const std::vector<std::vector<ScriptInstr>>& levels = {{}},
                      GameMode mode = {}) {
@@ -40,11 +41,11 @@ struct Watched : TestGame {
     // `during`: what reaches the game while the tick runs. A box that the tick opens runs the
     // event loop until it is answered, and lets the mouse and the network peer's lines in.
     void Tick(const std::function<void()>& during = {}) {
-        motion.BeforeTick(world.sprites.scene);
-        GameTick(game);
-        if (during)
-            during();
-        motion.AfterTick(world.sprites.scene);
+        pacer.Tick(world.sprites.scene, clock, [&] {
+            GameTick(game);
+            if (during)
+                during();
+        });
     }
     // A guest whose host has started the game; `battle`: the host speaks the shared battle's
     // lines.
@@ -61,7 +62,7 @@ struct Watched : TestGame {
     // The sprite as the picture `progress` of the way from the last tick's start to its end draws
     // it.
     Sprite DrawnAt(double progress, SpritePool& pool, int index) {
-        motion.SetProgress(progress);
+        const SceneMotion& motion = pacer.MotionAt(clock.now + progress * TickMs);
         return motion.Drawn(PoolIndex(world.sprites.scene, pool), index, pool(index));
     }
 };
@@ -223,9 +224,9 @@ private slots:
             const float Sprite::*other = f.axis == &Sprite::Top ? &Sprite::Left : &Sprite::Top;
             QCOMPARE(w.DrawnAt(0.5, *f.pool, f.index).*other, now.*other);
         }
-        QVERIFY(w.motion.Moving()); // at 7: stays; back to halfway for the next check
-        w.motion.SetProgress(1);
-        QVERIFY(!w.motion.Moving());
+        QVERIFY(w.pacer.Moving()); // halfway, as the last picture drew it
+        w.pacer.MotionAt(w.clock.now + TickMs);
+        QVERIFY(!w.pacer.Moving());
     }
 
     // A ship that dies in the tick is above the top edge at once, its explosion where it died; an
@@ -358,6 +359,98 @@ private slots:
             }
         }
         QCOMPARE(w.DrawnAt(0.5, lasers, laser).Top, 3000 + PlayerLaserSpeed / 2.f);
+    }
+
+    // While the tick's moves are on their way, the pictures fall on the display's beat counted
+    // from the tick. The one that would fall on the next tick is that tick's own; should it not
+    // come, one last picture half a beat later shows where this one left everything. A held arrow
+    // wants a picture a beat on, whichever is sooner; with nothing on its way, none is due.
+    void picturesFallOnTheDisplaysBeat_data() {
+        QTest::addColumn<double>("perSecond");
+        QTest::addColumn<bool>("moving");
+        QTest::addColumn<bool>("arrowHeld");
+        QTest::addColumn<double>("takenAt"); // ms after the tick
+        QTest::addColumn<double>("nextAt");  // ms after the tick; NaN: none is due
+        const double none = qQNaN();
+        QTest::newRow("the first picture") << 60.0 << true << false << 0.0 << 1000.0 / 60;
+        QTest::newRow("between two beats") << 60.0 << true << false << 20.0 << 2000.0 / 60;
+        QTest::newRow("just past a beat") << 60.0 << true << false << 17.0 << 2000.0 / 60;
+        QTest::newRow("the next tick's beat left to it")
+            << 60.0 << true << false << 34.0 << 50 + 500.0 / 60;
+        QTest::newRow("at 144 a second") << 144.0 << true << false << 10.0 << 2000.0 / 144;
+        QTest::newRow("at 144, the last beat")
+            << 144.0 << true << false << 44.0 << 50 + 500.0 / 144;
+        QTest::newRow("the tick's way all shown") << 60.0 << true << false << 50.0 << none;
+        QTest::newRow("nothing moved") << 60.0 << false << false << 0.0 << none;
+        QTest::newRow("an arrow held, nothing moved")
+            << 60.0 << false << true << 10.0 << 10 + 1000.0 / 60;
+        QTest::newRow("an arrow held sooner than the last beat")
+            << 60.0 << true << true << 34.0 << 34 + 1000.0 / 60;
+        QTest::newRow("the beat sooner than an arrow held")
+            << 60.0 << true << true << 20.0 << 2000.0 / 60;
+        QTest::newRow("an arrow held past the tick's way")
+            << 60.0 << true << true << 70.0 << 70 + 1000.0 / 60;
+    }
+    void picturesFallOnTheDisplaysBeat() {
+        QFETCH(double, perSecond);
+        QFETCH(bool, moving);
+        QFETCH(bool, arrowHeld);
+        QFETCH(double, takenAt);
+        QFETCH(double, nextAt);
+        Scene scene;
+        SpritePool pool(scene, "laser", "laser.svg", 0, 75, 390);
+        pool(0).Visible = true;
+        FakeFrameClock clock;
+        FramePacer pacer(TickMs);
+        pacer.Tick(scene, clock, [&] { pool(0).Top += moving ? 390 : 0; });
+        const double period = FramePacer::PeriodMs(perSecond);
+        pacer.MotionAt(clock.now + takenAt);
+        const std::optional<double> next =
+            pacer.PictureTaken(clock.now + takenAt, period, arrowHeld);
+        QCOMPARE(next.has_value(), !qIsNaN(nextAt));
+        if (next)
+            QCOMPARE(*next - clock.now, nextAt);
+        // A change waits for the display to have time for the picture that shows it.
+        QCOMPARE(pacer.FreeAtMs(period), clock.now + takenAt + period);
+    }
+
+    // The display's own beat where it tells a believable one; 60 a second otherwise.
+    void theDisplaysBeat_data() {
+        QTest::addColumn<double>("perSecond");
+        QTest::addColumn<double>("periodMs");
+        QTest::newRow("60") << 60.0 << 1000.0 / 60;
+        QTest::newRow("144") << 144.0 << 1000.0 / 144;
+        QTest::newRow("20, the fewest believed") << 20.0 << 50.0;
+        QTest::newRow("500, the most believed") << 500.0 << 2.0;
+        QTest::newRow("none told") << 0.0 << 1000.0 / 60;
+        QTest::newRow("19") << 19.0 << 1000.0 / 60;
+        QTest::newRow("501") << 501.0 << 1000.0 / 60;
+        QTest::newRow("not a number") << qQNaN() << 1000.0 / 60;
+    }
+    void theDisplaysBeat() {
+        QFETCH(double, perSecond);
+        QFETCH(double, periodMs);
+        QCOMPARE(FramePacer::PeriodMs(perSecond), periodMs);
+    }
+
+    // The window's timer waits for the soonest picture asked for: a later or as early an ask
+    // leaves it, a sooner one sets it again, and once it is stopped any ask sets it. It waits
+    // whole milliseconds, never less than none nor more than a second. A first change shows at
+    // once.
+    void theTimerWaitsForTheSoonestPicture() {
+        FramePacer pacer(TickMs);
+        QVERIFY(pacer.FreeAtMs(1000.0 / 60) <= 0);
+        const auto ask = [&](double at, double now) { return pacer.Ask(at, now).value_or(-1); };
+        QCOMPARE(ask(1020, 1000), 20);
+        QCOMPARE(ask(1030, 1005), -1);
+        QCOMPARE(ask(1020, 1005), -1);
+        QCOMPARE(ask(1010.5, 1005), 6);
+        pacer.Stop();
+        QCOMPARE(ask(1030, 1005), 25);
+        pacer.Stop();
+        QCOMPARE(ask(990, 1000), 0);
+        pacer.Stop();
+        QCOMPARE(ask(5000, 1000), 1000);
     }
 
     // While a laser flies, pictures come between the ticks: more than one a tick. The clock is
