@@ -1,8 +1,8 @@
 #pragma once
 
-#include <array>
+#include "Table.h"
+
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,8 +36,8 @@ inline void Place(Sprite& sprite, float left, float top) {
 
 // An indexed family of sprites sharing one picture. Element 0 is laid out with the window, hidden
 // and always loaded; element i is created by Load as a hidden copy of element 0. The elements are
-// kept in blocks made when one of theirs is first loaded: a pool of 16001 lasers has a few dozen
-// loaded at a time, and a new game should not pay for the rest.
+// kept in a block table, whose blocks are made when one of theirs is first loaded: a pool of 16001
+// lasers has a few dozen loaded at a time, and a new game should not pay for the rest.
 class SpritePool {
 public:
     SpritePool(Scene& scene, std::string name, std::string picture, int lastIndex, float width,
@@ -60,7 +60,7 @@ public:
     void SetLook(int index, std::string picture);
     // Adds a picture that any element may show: the look it returns.
     int AddLook(std::string picture);
-    int LastIndex() const { return lastIndex_; }
+    int LastIndex() const { return elements_.LastIndex(); }
 
     // The loaded elements' indices, in no particular order: painting walks only those.
     const std::vector<int>& LoadedIndices() const { return loadedIndices_; }
@@ -70,18 +70,15 @@ private:
         Sprite sprite;
         int placeInLoaded = -1; // where it stands in loadedIndices_, or -1 when not loaded
     };
-    static constexpr int BlockSize = 64;
-    using Block = std::array<Element, BlockSize>;
-
-    Element* Find(int index) const;   // null when out of range or its block was never made
-    Element& Loaded(int index) const; // fails unless the index is loaded
-    Element& Make(int index);
+    const Element* Find(int index) const; // null when out of range or its block was never made
+    // Fails unless the index is loaded.
+    const Element& Loaded(int index) const;
+    Element& Loaded(int index);
 
     Scene& scene_;
     std::string name_;
     std::vector<std::string> pictures_;
-    int lastIndex_;
-    std::vector<std::unique_ptr<Block>> blocks_;
+    BlockTable<Element> elements_;
     std::vector<int> loadedIndices_;
 };
 

@@ -189,7 +189,7 @@ struct World {
     GameMode Mode;
     Table<PlayerRec, 2> Players;
     Table<EnemyRec, EnemySlots> Enemies;
-    BlockTable<LaserRec, LaserSlots> Lasers;
+    BlockTable<LaserRec> Lasers{LaserSlots};
     LaserSlotsInUse LasersInUse;
     Table<SpawnRec, EnemySlots> SpawnTable;
     Table<int16_t, EnemyKindCount> EnemyHitPoints;
