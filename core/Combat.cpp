@@ -108,8 +108,7 @@ void SpawnEnemyLaser(World& world, int32_t left, int32_t top) {
 
 void PlaceLaser(World& world, const SpriteRef& sprite, int32_t left, int32_t top, int16_t speed) {
     Sprite& laser = sprite.get();
-    laser.Left = left;
-    laser.Top = top;
+    Place(laser, left, top);
     laser.Visible = true;
     LaserRec& slot = world.Lasers(world.main.LaserSlot);
     world.LasersInUse.Include(world.main.LaserSlot);
@@ -160,16 +159,13 @@ void KillPlayerUntold(Game& game, int k) {
     Sprite& ship = world.sprites.Unit(k);
     world.sprites.img_plExpl.SendToBack(k);
     Sprite& explosion = world.sprites.img_plExpl(k);
-    explosion.Left = ship.Left;
-    explosion.Top = ship.Top;
+    Place(explosion, ship.Left, ship.Top);
     explosion.Visible = true;
     explosion.look = ExplosionFrameAt(0);
-    ++explosion.placements;
     if (player.lives != 0)
-        ship.Top = RespawnStartTop;
+        Place(ship, ship.Left, RespawnStartTop); // above the top edge at once, never sliding there
     else
         ship.Visible = false;
-    ++ship.placements; // above the top edge at once, never sliding up there
     PlayEffect(game, SoundEffect::ShipDeath);
 
     const int cry = DrawInt(game.random, DeathCrySides);
@@ -195,10 +191,9 @@ void DestroyEnemy(Game& game, int i) {
     sprite.Visible = false;
 
     Sprite& explosion = world.sprites.img_enExpl(i);
-    explosion.Left = sprite.Left - world.main.HalfEnemyWidth;
-    explosion.Top = sprite.Top - world.main.HalfEnemyHeight;
+    Place(explosion, sprite.Left - world.main.HalfEnemyWidth,
+          sprite.Top - world.main.HalfEnemyHeight);
     explosion.Visible = true;
     explosion.look = ExplosionFrameAt(0);
-    ++explosion.placements;
     PlayEffect(game, SoundEffect::EnemyExplosion);
 }

@@ -143,7 +143,8 @@ void MouseMove(Game& game, float xTwips) {
     const int k = MousePlayer(world);
     if (!CanSteer(game, k))
         return;
-    world.sprites.Unit(k).Left = xTwips - world.main.HalfUnitWidth; // centred on the pointer
+    Sprite& ship = world.sprites.Unit(k);
+    Place(ship, xTwips - world.main.HalfUnitWidth, ship.Top); // centred on the pointer
     NoteSteered(world);
     KeepSwayBase(world, k);
     TellPosition(game);

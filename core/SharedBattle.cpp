@@ -44,8 +44,9 @@ void FlyNewLasersOn(World& world, int16_t before, double extraTop, int laserTick
         s = s >= LaserSlots - 1 ? 0 : s + 1;
         LaserRec& laser = world.Lasers(s);
         if (Sprite* sprite = laser.image.Find())
-            sprite->Top = static_cast<float>(sprite->Top + extraTop +
-                                             static_cast<double>(laser.speed) * laserTicks);
+            Place(*sprite, sprite->Left,
+                  static_cast<float>(sprite->Top + extraTop +
+                                     static_cast<double>(laser.speed) * laserTicks));
     }
 }
 
@@ -89,8 +90,9 @@ void PlaceHostsEnemy(Game& game, const BattleLine& line) {
     }
     enemy.speed = speed;
     enemy.hitPoints = hitPoints;
+    // Where the host says, however far that is from here; its top as far on as the line is late.
     Sprite& sprite = enemy.image.get();
-    sprite.Left = left;
+    Place(sprite, left, sprite.Top);
     sprite.Top = Moving(world) ? ToSingle(static_cast<double>(top) - double(speed) * late) : top;
 }
 

@@ -77,8 +77,7 @@ void Spawn(Game& game) {
     EnemyRec& enemy = world.Enemies(n);
     const SpawnRec& spawn = world.SpawnTable(n);
     IgnoreFailure([&] { SpawnEnemy(world, enemy, spawn.kind); });
-    IgnoreFailure([&] { enemy.image->Top = game.screen.Height(); });
-    IgnoreFailure([&] { enemy.image->Left = spawn.x; });
+    IgnoreFailure([&] { Place(enemy.image.get(), spawn.x, game.screen.Height()); });
     enemy.speed = spawn.speed;
     // A guest that shows the host's battle hears of the enemy with its speed, and where it will
     // stand at the end of this tick; any other guest as it spawns.

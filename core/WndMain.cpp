@@ -17,8 +17,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
-#include <algorithm>
-#include <cmath>
+#include <optional>
 
 namespace {
 
@@ -29,11 +28,6 @@ constexpr QPoint PointerHotSpot(16, 16);
 
 // How long a changed sound setting is told at the bottom of the screen.
 constexpr int SettingShownMs = 1500;
-
-// Where the screen tells no refresh rate, or one past belief, pictures come at 60 a second.
-constexpr double DefaultPicturesPerSecond = 60;
-constexpr double FewestPicturesPerSecond = 20;
-constexpr double MostPicturesPerSecond = 500;
 
 QCursor GamePointer(PictureCache& pictures, qreal pixelRatio) {
     return PicturePointer(pictures.Natural(":/art/pointer.svg", pixelRatio), PointerHotSpot);
@@ -67,7 +61,7 @@ bool IsArrow(KeyCode code) {
 WndMain::WndMain(Game& game, HandlerGuard& guard, int linkPort)
     : QWidget(nullptr, Qt::FramelessWindowHint), game_(game), guard_(guard),
       MainAutomation_(guard, [this] { MainAutomation_Timer(); }), sckNet_(requests_),
-      sckServ_(requests_, linkPort) {
+      sckServ_(requests_, linkPort), pacer_(TickMs) {
     setWindowTitle(ProgramCaption);
     setWindowIcon(QIcon(":/art/icon.svg"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -134,7 +128,7 @@ void WndMain::Show() {
     hadKeyboard_ = false;
     AskFullScreen(*this); // a window manager may have dropped it when the window was last hidden
     frame_.Forget();
-    motion_.Forget();    // nothing slides in from where the last showing left it
+    pacer_.Forget();     // nothing slides in from where the last showing left it
     RefreshStatusSoon(); // a game or a level is being set up: what it says is known once it is
     show();
     raise();
@@ -146,7 +140,7 @@ void WndMain::Hide() {
     guard_.Run([&] { LetGoArrows(game_); });
     hide();
     status_.Forget();
-    frameTimer_.stop();
+    StopFrames();
 }
 
 // A window that takes no input hands its keys to the interlude, which keeps their letting go.
@@ -170,13 +164,9 @@ float WndMain::Height() const {
 
 // The tick moves the world one step; the pictures until the next one show the way there.
 void WndMain::MainAutomation_Timer() {
-    const Scene& scene = game_.world.sprites.scene;
     SteerHeldArrow(game_, clock_->Milliseconds());
     TellHeldArrowMoves(game_);
-    motion_.BeforeTick(scene);
-    GameTick(game_);
-    motion_.AfterTick(scene);
-    tickAtMs_ = clock_->Milliseconds();
+    pacer_.Tick(game_.world.sprites.scene, *clock_, [this] { GameTick(game_); });
     if (Frame())
         paintStats_.Ticked();
 }
@@ -188,67 +178,55 @@ void WndMain::RefreshStatusSoon() {
 // Only what moved, appeared or vanished since the last picture is painted again, and the status
 // where it changed.
 QRegion WndMain::TakePicture() {
-    motion_.SetProgress((clock_->Milliseconds() - tickAtMs_) / TickMs);
+    const SceneMotion& motion = pacer_.MotionAt(clock_->Milliseconds());
     const QRegion status = status_.Show(StatusOf(game_.world), size());
-    return frame_.Take(game_.world.sprites.scene, motion_, TwipsPerPixel(), rect()) + status;
+    return frame_.Take(game_.world.sprites.scene, motion, TwipsPerPixel(), rect()) + status;
 }
 
-// Pictures between two ticks fall on the display's beat counted from the tick, so that at 60 a
-// second each shows a third more of the tick's way. The next tick takes the picture that would
-// fall on it; should that tick not come (a pause, the interlude, Esc), a last picture shows where
-// the tick left everything, and the pictures stop.
+// The pacer says when the next picture is due: while the last tick's moves are on their way or an
+// arrow is held. The next tick takes the picture that would fall on it.
 bool WndMain::Frame() {
-    frameTimer_.stop();
+    StopFrames();
     if (!isVisible())
         return false; // the next showing takes a whole picture
     const double now = clock_->Milliseconds();
-    lastFrameAtMs_ = now;
     guard_.Run([&] { SteerHeldArrow(game_, now); });
     const QRegion changed = TakePicture();
-    paintStats_.Taken(!changed.isEmpty(), motion_.Moving());
+    paintStats_.Taken(!changed.isEmpty(), pacer_.Moving());
     if (!changed.isEmpty()) {
         if (wholeFrames_)
             update();
         else
             update(changed);
     }
-    if (motion_.Moving()) {
-        const double period = FramePeriodMs();
-        const double beats = std::max(1.0, std::floor((now - tickAtMs_) / period) + 1);
-        double next = tickAtMs_ + beats * period;
-        if (next > tickAtMs_ + TickMs - period / 2)
-            next = tickAtMs_ + TickMs + period / 2;
-        ScheduleFrame(next);
-    }
-    if (ArrowHeld())
-        ScheduleFrame(now + FramePeriodMs());
+    if (const std::optional<double> next = pacer_.PictureTaken(now, FramePeriodMs(), ArrowHeld()))
+        ScheduleFrame(*next);
     return !changed.isEmpty();
 }
 
 void WndMain::FrameSoon() {
     if (!isVisible())
         return;
-    const double due = lastFrameAtMs_ + FramePeriodMs();
+    const double due = pacer_.FreeAtMs(FramePeriodMs());
     if (clock_->Milliseconds() >= due)
         Frame();
     else
         ScheduleFrame(due);
 }
 
-// A picture already due sooner stays.
 void WndMain::ScheduleFrame(double atMs) {
-    if (frameTimer_.isActive() && frameDueMs_ <= atMs)
-        return;
-    frameDueMs_ = atMs;
-    const double wait = std::clamp(atMs - clock_->Milliseconds(), 0.0, 1000.0);
-    frameTimer_.start(static_cast<int>(std::ceil(wait)));
+    if (const std::optional<int> wait = pacer_.Ask(atMs, clock_->Milliseconds()))
+        frameTimer_.start(*wait);
+}
+
+void WndMain::StopFrames() {
+    frameTimer_.stop();
+    pacer_.Stop();
 }
 
 double WndMain::FramePeriodMs() const {
     const QScreen* shown = screen();
-    const double rate = shown ? shown->refreshRate() : 0;
-    const bool believable = rate >= FewestPicturesPerSecond && rate <= MostPicturesPerSecond;
-    return 1000 / (believable ? rate : DefaultPicturesPerSecond);
+    return FramePacer::PeriodMs(shown ? shown->refreshRate() : 0);
 }
 
 void WndMain::paintEvent(QPaintEvent* event) {

@@ -2,6 +2,7 @@
 
 #include "core/GameFrameStatus.h"
 #include "platform/FrameClock.h"
+#include "platform/FramePacer.h"
 #include "platform/PaintStats.h"
 #include "platform/QtTimer.h"
 #include "platform/ScenePainter.h"
@@ -82,6 +83,7 @@ private:
     // since the last, else as soon as it has.
     void FrameSoon();
     void ScheduleFrame(double atMs);
+    void StopFrames();
     double FramePeriodMs() const;
     // The status is taken afresh once the handler running now is through: a game start, a level
     // start or a new size leaves it stale.
@@ -94,15 +96,12 @@ private:
     StreamSocket sckNet_;
     StreamSocket sckServ_;
     PictureCache pictures_;
-    SceneMotion motion_;
+    FramePacer pacer_;
     SceneFrame frame_;
     StatusOverlay status_;
     SteadyFrameClock steadyClock_;
     FrameClock* clock_ = &steadyClock_;
-    QTimer frameTimer_; // the next picture
-    double frameDueMs_ = 0;
-    double tickAtMs_ = 0;         // when the last tick ran
-    double lastFrameAtMs_ = -1e9; // when the last picture was taken: at first, long ago
+    QTimer frameTimer_; // the next picture, when the pacer has one due
     // A disabled game window stays on the screen and keeps the keyboard, which it hands to the
     // interlude, but plays no input. (A disabled widget would disable the interlude inside it.)
     bool takesInput_ = true;

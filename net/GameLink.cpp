@@ -53,9 +53,8 @@ void CreateEnemy(Game& game, std::string_view enemy) {
     world.SpawnCount = Add16(world.SpawnCount, 1);
     EnemyRec& rec = world.Enemies(world.SpawnCount);
     SpawnEnemy(world, rec, kind);
-    rec.image->Left = left;
+    Place(rec.image.get(), left, game.screen.Height());
     rec.speed = GuestEnemySpeed;
-    rec.image->Top = game.screen.Height();
 }
 
 // The game begins on the guest. A guest that speaks the battle lines says so, once.
@@ -170,10 +169,8 @@ void StartShipAfresh(Game& game, int k) {
     player.swaying = false;
     player.respawnTicks = 0;
     Sprite& ship = world.sprites.Unit(k);
-    ship.Left = static_cast<float>(std::floor(hostsShip ? width / 4 : width * 3 / 4));
-    ship.Top = ShipHomeTop;
+    Place(ship, static_cast<float>(std::floor(hostsShip ? width / 4 : width * 3 / 4)), ShipHomeTop);
     ship.Visible = true;
-    ++ship.placements;
     world.sprites.img_plExpl(k).Visible = false;
 }
 
@@ -192,8 +189,7 @@ void SteerPeerShip(Game& game, float left) {
     World& world = game.world;
     if (!SharedBattle(world)) {
         Sprite& ship = world.sprites.Unit(1);
-        ship.Left = left;
-        ++ship.placements; // the peer's ship is where its line says, however far that is
+        Place(ship, left, ship.Top); // the peer's ship is where its line says, however far that is
         return;
     }
     world.link.peerTarget = left;

@@ -27,12 +27,7 @@ WndNetwork::WndNetwork(Game& game, HandlerGuard& guard, QWidget* owner)
 bool WndNetwork::Show() {
     const bool loading = !loaded_;
     loaded_ = true;
-    CentreOverOwner(*this);
-    show();
-    ShowKeyboardFocus(*this); // showing clears it
-    raise();
-    activateWindow();
-    btnNetwork_Create->setFocus();
+    ShowDialog(*this, *btnNetwork_Create);
     return loading;
 }
 

@@ -26,12 +26,7 @@ frmConnect::frmConnect(Game& game, HandlerGuard& guard, QWidget* owner)
 }
 
 void frmConnect::Show() {
-    CentreOverOwner(*this);
-    show();
-    ShowKeyboardFocus(*this); // showing clears it
-    raise();
-    activateWindow();
-    txtIP->setFocus();
+    ShowDialog(*this, *txtIP);
     txtIP->selectAll(); // an address kept from the last game is replaced by typing
 }
 

@@ -82,6 +82,11 @@ void KeepOutOfTaskbar(QWidget& window) {
     new SkipTaskbarOnShow(window);
 }
 
+namespace {
+
+// Places a dialog's own area centred over the window it belongs to, before it is shown, whatever
+// frame the desktop adds around it. Qt's own placement guesses a frame where a bare X server has
+// none; a window manager or compositor that places dialogs by itself may still have the last word.
 void CentreOverOwner(QWidget& dialog) {
     if (const QWidget* owner = dialog.parentWidget()) {
         const QRect area = owner->window()->geometry();
@@ -93,8 +98,22 @@ void CentreOverOwner(QWidget& dialog) {
     }
 }
 
+// The button that has the keyboard shows its focus at once, not only after the first Tab: Enter
+// and Space press it, and the player must see which one that is. Showing clears it, so it comes
+// after each show.
 void ShowKeyboardFocus(QWidget& window) {
     window.setAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+} // namespace
+
+void ShowDialog(QWidget& dialog, QWidget& focus) {
+    CentreOverOwner(dialog);
+    dialog.show();
+    ShowKeyboardFocus(dialog);
+    dialog.raise();
+    dialog.activateWindow();
+    focus.setFocus();
 }
 
 QCursor PicturePointer(const QPixmap& picture, QPoint hotSpot) {

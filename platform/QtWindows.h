@@ -18,15 +18,10 @@ void AskFullScreen(QWidget& window);
 // lets no client leave its taskbar, so there it does nothing.
 void KeepOutOfTaskbar(QWidget& window);
 
-// Places a dialog's own area centred over the window it belongs to, before it is shown, whatever
-// frame the desktop adds around it. Qt's own placement guesses a frame where a bare X server has
-// none; a window manager or compositor that places dialogs by itself may still have the last word.
-void CentreOverOwner(QWidget& dialog);
-
-// The button that has the keyboard shows its focus at once, not only after the first Tab: Enter
-// and Space press it, and the player must see which one that is. Call it after each show, which
-// clears it.
-void ShowKeyboardFocus(QWidget& window);
+// Shows a dialog that belongs to a window (its parent): centred over that window, in front of it
+// with the keyboard, and `focus`, one of its controls, taking the keys. Every showing asks for all
+// of it afresh, as a window manager may have forgotten any of it since the last.
+void ShowDialog(QWidget& dialog, QWidget& focus);
 
 // A mouse pointer showing `picture`, which may be drawn for a dense screen, with its hot spot in
 // the picture's own pixels before that density, as Qt takes it. Qt's X11 back end reads the hot

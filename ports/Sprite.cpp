@@ -2,6 +2,8 @@
 
 #include "GameError.h"
 
+#include <utility>
+
 namespace {
 
 [[noreturn]] void Fail(const std::string& pool, int index, const char* what) {
@@ -12,9 +14,9 @@ namespace {
 
 SpritePool::SpritePool(Scene& scene, std::string name, std::string picture, int lastIndex,
                        float width, float height)
-    : scene_(scene), name_(std::move(name)), pictures_{std::move(picture)}, lastIndex_(lastIndex),
-      blocks_(static_cast<size_t>(lastIndex / BlockSize) + 1) {
-    Element& first = Make(0);
+    : scene_(scene), name_(std::move(name)), pictures_{std::move(picture)},
+      elements_(lastIndex + 1) {
+    Element& first = elements_(0);
     first.sprite.Width = width;
     first.sprite.Height = height;
     first.sprite.z = scene_.FrontZ();
@@ -23,18 +25,8 @@ SpritePool::SpritePool(Scene& scene, std::string name, std::string picture, int 
     scene_.Add(*this);
 }
 
-SpritePool::Element* SpritePool::Find(int index) const {
-    if (index < 0 || index > lastIndex_)
-        return nullptr;
-    const std::unique_ptr<Block>& block = blocks_[static_cast<size_t>(index / BlockSize)];
-    return block ? &(*block)[static_cast<size_t>(index % BlockSize)] : nullptr;
-}
-
-SpritePool::Element& SpritePool::Make(int index) {
-    std::unique_ptr<Block>& block = blocks_[static_cast<size_t>(index / BlockSize)];
-    if (!block)
-        block = std::make_unique<Block>();
-    return (*block)[static_cast<size_t>(index % BlockSize)];
+const SpritePool::Element* SpritePool::Find(int index) const {
+    return index < 0 || index > LastIndex() ? nullptr : elements_.Find(index);
 }
 
 bool SpritePool::IsLoaded(int index) const {
@@ -42,24 +34,28 @@ bool SpritePool::IsLoaded(int index) const {
     return element && element->placeInLoaded >= 0;
 }
 
-SpritePool::Element& SpritePool::Loaded(int index) const {
-    if (index < 0 || index > lastIndex_)
+const SpritePool::Element& SpritePool::Loaded(int index) const {
+    if (index < 0 || index > LastIndex())
         Fail(name_, index, "does not exist");
-    Element* element = Find(index);
+    const Element* element = Find(index);
     if (!element || element->placeInLoaded < 0)
         Fail(name_, index, "is not loaded");
     return *element;
 }
 
+SpritePool::Element& SpritePool::Loaded(int index) {
+    return const_cast<Element&>(std::as_const(*this).Loaded(index));
+}
+
 void SpritePool::Load(int index) {
-    if (index < 0 || index > lastIndex_)
+    if (index < 0 || index > LastIndex())
         Fail(name_, index, "does not exist");
     if (IsLoaded(index))
         Fail(name_, index, "is already loaded");
     Sprite copy = (*this)(0);
     copy.Visible = false;
     copy.z = scene_.FrontZ();
-    Element& element = Make(index);
+    Element& element = elements_(index);
     copy.placements = element.sprite.placements + 1; // a new element, wherever the last one was
     element.sprite = copy;
     element.placeInLoaded = static_cast<int>(loadedIndices_.size());
@@ -74,7 +70,7 @@ void SpritePool::Unload(int index) {
     const int place = element.placeInLoaded;
     const int last = loadedIndices_.back();
     loadedIndices_[static_cast<size_t>(place)] = last;
-    Make(last).placeInLoaded = place;
+    elements_(last).placeInLoaded = place;
     loadedIndices_.pop_back();
     element.placeInLoaded = -1;
 }

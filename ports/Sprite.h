@@ -1,8 +1,8 @@
 #pragma once
 
-#include <array>
+#include "Table.h"
+
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,16 +18,26 @@ struct Sprite {
     int z = 0;    // painting order: higher is in front
     int look = 0; // which of its pool's pictures it shows; 0 is the pool's own
     // How often the rules put this sprite somewhere instead of moving it there: each loading of
-    // its element and each placing rule (a death, a network peer's position) counts one. Between
-    // two ticks the drawing slides a sprite from where the tick found it to where it left it only
-    // when this did not change on the way. No rule reads it; it wraps round harmlessly.
+    // its element and each Place below counts one. Between two ticks the drawing slides a sprite
+    // from where the tick found it to where it left it only when this did not change on the way.
+    // No rule reads it; it wraps round harmlessly.
     std::uint32_t placements = 0;
 };
 
+// Puts a sprite at (left, top) at once, however far that is from where it stood: the pictures show
+// it there, never on its way from the old place. Every rule that makes a sprite jump (a death, an
+// explosion shown, a new laser or enemy, a ship starting afresh, a network peer's word) places it
+// with this; a rule that moves a sprite sets Left and Top, and the pictures show the way.
+inline void Place(Sprite& sprite, float left, float top) {
+    sprite.Left = left;
+    sprite.Top = top;
+    ++sprite.placements;
+}
+
 // An indexed family of sprites sharing one picture. Element 0 is laid out with the window, hidden
 // and always loaded; element i is created by Load as a hidden copy of element 0. The elements are
-// kept in blocks made when one of theirs is first loaded: a pool of 16001 lasers has a few dozen
-// loaded at a time, and a new game should not pay for the rest.
+// kept in a block table, whose blocks are made when one of theirs is first loaded: a pool of 16001
+// lasers has a few dozen loaded at a time, and a new game should not pay for the rest.
 class SpritePool {
 public:
     SpritePool(Scene& scene, std::string name, std::string picture, int lastIndex, float width,
@@ -50,7 +60,7 @@ public:
     void SetLook(int index, std::string picture);
     // Adds a picture that any element may show: the look it returns.
     int AddLook(std::string picture);
-    int LastIndex() const { return lastIndex_; }
+    int LastIndex() const { return elements_.LastIndex(); }
 
     // The loaded elements' indices, in no particular order: painting walks only those.
     const std::vector<int>& LoadedIndices() const { return loadedIndices_; }
@@ -60,18 +70,15 @@ private:
         Sprite sprite;
         int placeInLoaded = -1; // where it stands in loadedIndices_, or -1 when not loaded
     };
-    static constexpr int BlockSize = 64;
-    using Block = std::array<Element, BlockSize>;
-
-    Element* Find(int index) const;   // null when out of range or its block was never made
-    Element& Loaded(int index) const; // fails unless the index is loaded
-    Element& Make(int index);
+    const Element* Find(int index) const; // null when out of range or its block was never made
+    // Fails unless the index is loaded.
+    const Element& Loaded(int index) const;
+    Element& Loaded(int index);
 
     Scene& scene_;
     std::string name_;
     std::vector<std::string> pictures_;
-    int lastIndex_;
-    std::vector<std::unique_ptr<Block>> blocks_;
+    BlockTable<Element> elements_;
     std::vector<int> loadedIndices_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "GameError.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -11,19 +12,19 @@
     throw PlatformError("Subscript out of range: " + std::to_string(index));
 }
 
-// Where index stands in a table of Size entries indexed from First; an index outside it fails like
-// any other statement of the game, never reading past the end.
-template <int Size, int First> size_t CheckedOffset(long long index) {
-    if (index < First || index > First + Size - 1)
+// Where index stands in a table of `count` entries indexed from `first`; an index outside it fails
+// like any other statement of the game, never reading past the end.
+inline size_t CheckedOffset(long long index, long long first, long long count) {
+    if (index < first || index > first + count - 1)
         FailSubscript(index);
-    return static_cast<size_t>(index - First);
+    return static_cast<size_t>(index - first);
 }
 
 // A fixed table of Size entries indexed from First, created in full.
 template <class T, int Size, int First = 0> class Table {
 public:
-    T& operator()(long long index) { return items_[CheckedOffset<Size, First>(index)]; }
-    const T& operator()(long long index) const { return items_[CheckedOffset<Size, First>(index)]; }
+    T& operator()(long long index) { return items_[CheckedOffset(index, First, Size)]; }
+    const T& operator()(long long index) const { return items_[CheckedOffset(index, First, Size)]; }
     static constexpr int LastIndex = First + Size - 1;
     auto begin() { return items_.begin(); }
     auto end() { return items_.end(); }
@@ -32,18 +33,31 @@ private:
     std::array<T, Size> items_{};
 };
 
-// The same table for a large one of which a game touches a small part at a time: its entries are
-// made in blocks, each on the first use of one of its entries, as they were made in full.
-template <class T, int Size, int First = 0> class BlockTable {
+// A large table of `count` entries indexed from First, of which a game touches a small part at a
+// time (16001 lasers, a few dozen in flight): its entries are made in blocks, each on the first use
+// of one of its entries, as they were made in full.
+template <class T, int First = 0> class BlockTable {
 public:
-    T& operator()(long long index) { return Entry(CheckedOffset<Size, First>(index)); }
-    const T& operator()(long long index) const { return Entry(CheckedOffset<Size, First>(index)); }
-    static constexpr int LastIndex = First + Size - 1;
+    explicit BlockTable(int count)
+        : count_(std::max(count, 0)),
+          blocks_((static_cast<size_t>(count_) + BlockSize - 1) / BlockSize) {}
+
+    T& operator()(long long index) { return Entry(Offset(index)); }
+    const T& operator()(long long index) const { return Entry(Offset(index)); }
+    // The entry when its block has been made, else null: a look that makes nothing.
+    T* Find(long long index) { return Made(Offset(index)); }
+    const T* Find(long long index) const { return Made(Offset(index)); }
+    int LastIndex() const { return First + count_ - 1; }
 
 private:
     static constexpr size_t BlockSize = 64;
     using Block = std::array<T, BlockSize>;
 
+    size_t Offset(long long index) const { return CheckedOffset(index, First, count_); }
+    T* Made(size_t offset) const {
+        const std::unique_ptr<Block>& block = blocks_[offset / BlockSize];
+        return block ? &(*block)[offset % BlockSize] : nullptr;
+    }
     // Reading an entry never used makes its block too: the blocks are few, and one way in keeps
     // every entry a real one.
     T& Entry(size_t offset) const {
@@ -52,7 +66,9 @@ private:
             block = std::make_unique<Block>();
         return (*block)[offset % BlockSize];
     }
-    mutable std::array<std::unique_ptr<Block>, (Size + BlockSize - 1) / BlockSize> blocks_{};
+
+    int count_;
+    mutable std::vector<std::unique_ptr<Block>> blocks_;
 };
 
 // A table indexed from 1, resized as a whole.

@@ -68,12 +68,7 @@ void WndAbout::Show() {
         loaded_ = true;
         Load();
     }
-    CentreOverOwner(*this);
-    show();
-    ShowKeyboardFocus(*this); // showing clears it
-    raise();
-    activateWindow();
-    btnOK->setFocus();
+    ShowDialog(*this, *btnOK);
 }
 
 // Esc acts as OK.

@@ -191,7 +191,7 @@ struct World {
     GameMode Mode;
     Table<PlayerRec, 2> Players;
     Table<EnemyRec, EnemySlots> Enemies;
-    BlockTable<LaserRec, LaserSlots> Lasers;
+    BlockTable<LaserRec> Lasers{LaserSlots};
     LaserSlotsInUse LasersInUse;
     Table<SpawnRec, EnemySlots> SpawnTable;
     // The hit points a new enemy of each kind starts with: the kind table's, copied at each game

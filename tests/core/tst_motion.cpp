@@ -10,7 +10,9 @@
 #include "core/Input.h"
 #include "core/Tick.h"
 #include "level/Interlude.h"
-#include "platform/SceneMotion.h"
+#include "net/BattleLines.h"
+#include "net/GameLink.h"
+#include "platform/FramePacer.h"
 
 #include <QtTest>
 #include <algorithm>
@@ -23,25 +25,44 @@ size_t PoolIndex(const Scene& scene, const SpritePool& pool) {
     return static_cast<size_t>(std::find(pools.begin(), pools.end(), &pool) - pools.begin());
 }
 
-// A game under way whose ticks a motion sees, as the game window's do. Every draw is 0.5: spawns in
-// the middle of the screen, no radio, a hit ship dies.
+// A game under way whose ticks a pacer sees, as the game window's does. Every draw is 0.5: spawns
+// in the middle of the screen, no radio, a hit ship dies.
 struct Watched : TestGame {
-    SceneMotion motion;
+    FakeFrameClock clock; // the ticks end at 1000 ms
+    FramePacer pacer{TickMs};
 
-    explicit Watched(const std::vector<std::vector<ScriptInstr>>& levels = {{}}) {
+    explicit Watched(const std::vector<std::vector<ScriptInstr>>& levels = {{}},
+                     GameMode mode = {}) {
+        world.Mode = mode;
         WriteGameFile(GameFileBytes(levels));
         Begin(0.5);
         random.otherwise = 0.5;
     }
-    void Tick() {
-        motion.BeforeTick(world.sprites.scene);
-        GameTick(game);
-        motion.AfterTick(world.sprites.scene);
+    // `during`: what reaches the game while the tick runs. A box that the tick opens runs the
+    // event loop until it is answered, and lets the mouse and the network peer's lines in.
+    void Tick(const std::function<void()>& during = {}) {
+        pacer.Tick(world.sprites.scene, clock, [&] {
+            GameTick(game);
+            if (during)
+                during();
+        });
+    }
+    // A guest whose host has started the game; `battle`: the host speaks the shared battle's
+    // lines.
+    void JoinHost(bool battle) {
+        sckNet.Establish();
+        Receive(StartMessage());
+        if (battle)
+            Receive(BattleHelloMessage());
+    }
+    void Receive(const std::string& text) {
+        sckNet.received += text;
+        ReceiveFromPeer(game);
     }
     // The sprite as the picture `progress` of the way from the last tick's start to its end draws
     // it.
     Sprite DrawnAt(double progress, SpritePool& pool, int index) {
-        motion.SetProgress(progress);
+        const SceneMotion& motion = pacer.MotionAt(clock.now + progress * TickMs);
         return motion.Drawn(PoolIndex(world.sprites.scene, pool), index, pool(index));
     }
 };
@@ -89,6 +110,66 @@ struct Followed {
     SpritePool* pool;
     int index;
     float Sprite::*axis;
+};
+
+// A sprite on the screen, and where it stood before the rules put it elsewhere.
+struct Jumped {
+    const char* what;
+    SpritePool* pool;
+    int index;
+    float fromLeft, fromTop;
+};
+
+Jumped StandingNow(const char* what, SpritePool& pool, int index) {
+    return {what, &pool, index, pool(index).Left, pool(index).Top};
+}
+
+// A way the rules put sprites on the screen elsewhere in a tick: `before` sets the game up and
+// names the sprites that will jump, `during` is what reaches the game while the tick runs.
+struct JumpCase {
+    const char* what;
+    GameMode mode;
+    std::vector<Jumped> (*before)(Watched&);
+    void (*during)(Watched&);
+};
+
+const JumpCase Jumps[] = {
+    {"a ship's death",
+     {},
+     [](Watched& w) {
+         GameSprites& sprites = w.world.sprites;
+         // An explosion still shows from an earlier death, as the typed code that brings the
+         // ships back leaves it; the new death shows it where the ship dies.
+         Sprite& explosion = sprites.img_plExpl(0);
+         Place(explosion, 20000, 4000);
+         explosion.Visible = true;
+         SpawnEnemyLaser(w.world, 700, 800); // over the ship: it dies
+         return std::vector<Jumped>{StandingNow("the ship, above the top edge", sprites.Unit, 0),
+                                    StandingNow("its explosion", sprites.img_plExpl, 0)};
+     },
+     nullptr},
+    {"the mouse ship, steered while a box is up",
+     {},
+     [](Watched& w) {
+         return std::vector<Jumped>{StandingNow("the ship", w.world.sprites.Unit, 0)};
+     },
+     [](Watched& w) { MouseMove(w.game, 20000); }},
+    {"the network peer's ship, at its line's word", GameMode{false, true, false},
+     [](Watched& w) {
+         w.JoinHost(false);
+         return std::vector<Jumped>{StandingNow("the host's ship", w.world.sprites.Unit, 1)};
+     },
+     [](Watched& w) { w.Receive(PositionMessage(20000)); }},
+    {"an enemy at the host's word", GameMode{false, true, false},
+     [](Watched& w) {
+         w.JoinHost(true);
+         PlaceEnemy(w.world, PlacedEnemy().Slot(1).Left(5000).Top(9000));
+         return std::vector<Jumped>{StandingNow("the enemy", w.world.sprites.EnemyPool(0), 1)};
+     },
+     [](Watched& w) {
+         w.Receive(EnemyStateMessage(w.world.link.tick, 1, 0, 20000, 6000, 0,
+                                     w.world.Enemies(1).hitPoints));
+     }},
 };
 
 } // namespace
@@ -143,9 +224,9 @@ private slots:
             const float Sprite::*other = f.axis == &Sprite::Top ? &Sprite::Left : &Sprite::Top;
             QCOMPARE(w.DrawnAt(0.5, *f.pool, f.index).*other, now.*other);
         }
-        QVERIFY(w.motion.Moving()); // at 7: stays; back to halfway for the next check
-        w.motion.SetProgress(1);
-        QVERIFY(!w.motion.Moving());
+        QVERIFY(w.pacer.Moving()); // halfway, as the last picture drew it
+        w.pacer.MotionAt(w.clock.now + TickMs);
+        QVERIFY(!w.pacer.Moving());
     }
 
     // A ship that dies in the tick is above the top edge at once, its explosion where it died; an
@@ -237,6 +318,139 @@ private slots:
         QCOMPARE(w.DrawnAt(0.5, sprites.picEnemy1, 1).Top, sprites.picEnemy1(1).Top);
         w.Tick(); // and from there it rises as any other
         QVERIFY(w.DrawnAt(0.5, sprites.picEnemy1, 1).Top > sprites.picEnemy1(1).Top);
+    }
+
+    // A sprite on the screen that the rules put elsewhere, by their tick or by what reaches them
+    // while it runs, is drawn there from the first picture on, never on its way from the old
+    // place; a laser that the same tick moved slides as ever.
+    void aSpriteThatJumpsIsNeverDrawnOnTheWay_data() {
+        QTest::addColumn<int>("jump");
+        for (size_t j = 0; j < std::size(Jumps); ++j)
+            QTest::newRow(Jumps[j].what) << static_cast<int>(j);
+    }
+    void aSpriteThatJumpsIsNeverDrawnOnTheWay() {
+        QFETCH(int, jump);
+        const JumpCase& c = Jumps[jump];
+        Watched w({{}}, c.mode);
+        const std::vector<Jumped> jumped = c.before(w);
+        SpritePool& lasers = w.world.sprites.img_plLaser;
+        SpawnPlayerLaser(w.world, 25000, 3000);
+        const int laser = w.world.main.LaserSlot;
+        w.Tick([&] {
+            if (c.during)
+                c.during(w);
+        });
+        for (const Jumped& j : jumped) {
+            const Sprite& now = (*j.pool)(j.index);
+            QVERIFY2(now.Visible && (now.Left != j.fromLeft || now.Top != j.fromTop), j.what);
+            for (const double progress : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+                const Sprite drawn = w.DrawnAt(progress, *j.pool, j.index);
+                QVERIFY2(drawn.Left == now.Left && drawn.Top == now.Top,
+                         qPrintable(QString("%1 drawn at %2, %3 %4 of the tick's way from %5, %6 "
+                                            "to %7, %8")
+                                        .arg(j.what)
+                                        .arg(drawn.Left)
+                                        .arg(drawn.Top)
+                                        .arg(progress)
+                                        .arg(j.fromLeft)
+                                        .arg(j.fromTop)
+                                        .arg(now.Left)
+                                        .arg(now.Top)));
+            }
+        }
+        QCOMPARE(w.DrawnAt(0.5, lasers, laser).Top, 3000 + PlayerLaserSpeed / 2.f);
+    }
+
+    // While the tick's moves are on their way, the pictures fall on the display's beat counted
+    // from the tick. The one that would fall on the next tick is that tick's own; should it not
+    // come, one last picture half a beat later shows where this one left everything. A held arrow
+    // wants a picture a beat on, whichever is sooner; with nothing on its way, none is due.
+    void picturesFallOnTheDisplaysBeat_data() {
+        QTest::addColumn<double>("perSecond");
+        QTest::addColumn<bool>("moving");
+        QTest::addColumn<bool>("arrowHeld");
+        QTest::addColumn<double>("takenAt"); // ms after the tick
+        QTest::addColumn<double>("nextAt");  // ms after the tick; NaN: none is due
+        const double none = qQNaN();
+        QTest::newRow("the first picture") << 60.0 << true << false << 0.0 << 1000.0 / 60;
+        QTest::newRow("between two beats") << 60.0 << true << false << 20.0 << 2000.0 / 60;
+        QTest::newRow("just past a beat") << 60.0 << true << false << 17.0 << 2000.0 / 60;
+        QTest::newRow("the next tick's beat left to it")
+            << 60.0 << true << false << 34.0 << 50 + 500.0 / 60;
+        QTest::newRow("at 144 a second") << 144.0 << true << false << 10.0 << 2000.0 / 144;
+        QTest::newRow("at 144, the last beat")
+            << 144.0 << true << false << 44.0 << 50 + 500.0 / 144;
+        QTest::newRow("the tick's way all shown") << 60.0 << true << false << 50.0 << none;
+        QTest::newRow("nothing moved") << 60.0 << false << false << 0.0 << none;
+        QTest::newRow("an arrow held, nothing moved")
+            << 60.0 << false << true << 10.0 << 10 + 1000.0 / 60;
+        QTest::newRow("an arrow held sooner than the last beat")
+            << 60.0 << true << true << 34.0 << 34 + 1000.0 / 60;
+        QTest::newRow("the beat sooner than an arrow held")
+            << 60.0 << true << true << 20.0 << 2000.0 / 60;
+        QTest::newRow("an arrow held past the tick's way")
+            << 60.0 << true << true << 70.0 << 70 + 1000.0 / 60;
+    }
+    void picturesFallOnTheDisplaysBeat() {
+        QFETCH(double, perSecond);
+        QFETCH(bool, moving);
+        QFETCH(bool, arrowHeld);
+        QFETCH(double, takenAt);
+        QFETCH(double, nextAt);
+        Scene scene;
+        SpritePool pool(scene, "laser", "laser.svg", 0, 75, 390);
+        pool(0).Visible = true;
+        FakeFrameClock clock;
+        FramePacer pacer(TickMs);
+        pacer.Tick(scene, clock, [&] { pool(0).Top += moving ? 390 : 0; });
+        const double period = FramePacer::PeriodMs(perSecond);
+        pacer.MotionAt(clock.now + takenAt);
+        const std::optional<double> next =
+            pacer.PictureTaken(clock.now + takenAt, period, arrowHeld);
+        QCOMPARE(next.has_value(), !qIsNaN(nextAt));
+        if (next)
+            QCOMPARE(*next - clock.now, nextAt);
+        // A change waits for the display to have time for the picture that shows it.
+        QCOMPARE(pacer.FreeAtMs(period), clock.now + takenAt + period);
+    }
+
+    // The display's own beat where it tells a believable one; 60 a second otherwise.
+    void theDisplaysBeat_data() {
+        QTest::addColumn<double>("perSecond");
+        QTest::addColumn<double>("periodMs");
+        QTest::newRow("60") << 60.0 << 1000.0 / 60;
+        QTest::newRow("144") << 144.0 << 1000.0 / 144;
+        QTest::newRow("20, the fewest believed") << 20.0 << 50.0;
+        QTest::newRow("500, the most believed") << 500.0 << 2.0;
+        QTest::newRow("none told") << 0.0 << 1000.0 / 60;
+        QTest::newRow("19") << 19.0 << 1000.0 / 60;
+        QTest::newRow("501") << 501.0 << 1000.0 / 60;
+        QTest::newRow("not a number") << qQNaN() << 1000.0 / 60;
+    }
+    void theDisplaysBeat() {
+        QFETCH(double, perSecond);
+        QFETCH(double, periodMs);
+        QCOMPARE(FramePacer::PeriodMs(perSecond), periodMs);
+    }
+
+    // The window's timer waits for the soonest picture asked for: a later or as early an ask
+    // leaves it, a sooner one sets it again, and once it is stopped any ask sets it. It waits
+    // whole milliseconds, never less than none nor more than a second. A first change shows at
+    // once.
+    void theTimerWaitsForTheSoonestPicture() {
+        FramePacer pacer(TickMs);
+        QVERIFY(pacer.FreeAtMs(1000.0 / 60) <= 0);
+        const auto ask = [&](double at, double now) { return pacer.Ask(at, now).value_or(-1); };
+        QCOMPARE(ask(1020, 1000), 20);
+        QCOMPARE(ask(1030, 1005), -1);
+        QCOMPARE(ask(1020, 1005), -1);
+        QCOMPARE(ask(1010.5, 1005), 6);
+        pacer.Stop();
+        QCOMPARE(ask(1030, 1005), 25);
+        pacer.Stop();
+        QCOMPARE(ask(990, 1000), 0);
+        pacer.Stop();
+        QCOMPARE(ask(5000, 1000), 1000);
     }
 
     // While a laser flies, pictures come between the ticks: more than one a tick. The clock is
