@@ -1,6 +1,7 @@
 #include "core/GameStart.h"
 
 #include "core/Enemy.h"
+#include "core/NetworkPlay.h"
 #include "core/SharedBattle.h"
 #include "core/Tick.h"
 #include "level/GameFile.h"

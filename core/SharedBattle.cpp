@@ -1,6 +1,7 @@
 #include "core/SharedBattle.h"
 
 #include "core/Combat.h"
+#include "core/NetworkPlay.h"
 #include "level/LevelFlow.h"
 #include "net/GameLink.h"
 #include "ports/Checked16.h"

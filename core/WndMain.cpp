@@ -3,6 +3,7 @@
 #include "core/GameFrame.h"
 #include "core/GameStart.h"
 #include "core/Input.h"
+#include "core/NetworkPlay.h"
 #include "core/SharedBattle.h"
 #include "core/Status.h"
 #include "core/Tick.h"

@@ -4,6 +4,7 @@
 // BUSY) are tried too.
 
 #include "FuzzFixture.h"
+#include "core/NetworkPlay.h"
 #include "core/Tick.h"
 #include "net/GameLink.h"
 

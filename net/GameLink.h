@@ -2,7 +2,9 @@
 
 #include "world/Game.h"
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The game link between host and guest: lines of text ended by a carriage return, each telling
@@ -10,6 +12,16 @@
 // carries the local ship's moves, shots and deaths, the host's new enemies and its start signal.
 
 constexpr char LineEnd = '\r';
+
+// The words the lines begin with, as they are written and as they are read.
+namespace LinkWords {
+constexpr std::string_view Friend = "FRIEND ";
+constexpr std::string_view PlayerLaser = "PL_LSR ";
+constexpr std::string_view Create = "CREATE ";
+constexpr std::string_view Start = "START";
+constexpr std::string_view Died = "DIED";
+constexpr std::string_view EnemyLaser = "EN_LSR ";
+} // namespace LinkWords
 // What a peer may send without ending a line before the rest is dropped.
 constexpr size_t MaxHeldBackText = 64 * 1024;
 
@@ -34,22 +46,11 @@ void TellPeer(Game& game, const std::string& message);
 // Closes the link and the listener of an earlier network game, so a new one can start.
 void CloseLink(Game& game);
 
-// The host's listener announced a guest: take it into sckNet and start the game on both sides. A
-// further guest while the link is up is turned away; the first game goes on.
-void AcceptGuest(Game& game, int requestId);
-
-// This side's own ship at its start place with five lives, before any peer has joined.
-void PlaceOwnNetworkShip(Game& game);
-
-// Both ships of a network game with five lives each, mirrored: the host's on the left quarter and
-// the guest's on the right, on both screens; the peer's ship joins the game.
-void PlaceNetworkShips(Game& game);
-
-// Data arrived on sckNet: acts on every complete line in order. Text after the last line end is
-// held back for the next arrival, up to MaxHeldBackText; a line that grows longer is dropped whole,
-// up to its line end. A line that cannot be applied is dropped, and the lines after it are still
-// handled.
-void ReceiveFromPeer(Game& game);
+// Data arrived on sckNet: hands every complete line to `act`, in order. Text after the last line
+// end is held back for the next arrival, up to MaxHeldBackText; a line that grows longer is dropped
+// whole, up to its line end. A line that `act` cannot apply is dropped, and the lines after it are
+// still handed on.
+void ForEachPeerLine(Game& game, const std::function<void(const std::string&)>& act);
 
 // sckNet failed to connect or broke, with the socket's error number: close it and show the
 // notice with its reason in plain words; play goes on.
@@ -64,10 +65,6 @@ std::string PeerSilentReason();
 std::string HostBusyReason();
 // The link's socket failed with this error number; `wasUp`: the game had begun.
 std::string LinkErrorReason(int errorNumber, bool wasUp);
-
-// The peer's ship is at `left` now, as its line says: a peer that speaks the battle lines is
-// glided there, tick by tick; one that does not is put there at once.
-void SteerPeerShip(Game& game, float left);
 
 // Where a typed host address points: a host name, an IPv4 address, or an IPv6 address bare or in
 // brackets, and after brackets a port of its own. Blanks around it do not count.

@@ -8,6 +8,7 @@
 #include "RealGameWindow.h"
 #include "core/Combat.h"
 #include "core/Input.h"
+#include "core/NetworkPlay.h"
 #include "core/Tick.h"
 #include "level/Interlude.h"
 #include "net/BattleLines.h"

@@ -5,6 +5,7 @@
 #include "core/Combat.h"
 #include "core/FirstSteps.h"
 #include "core/Input.h"
+#include "core/NetworkPlay.h"
 #include "core/Status.h"
 #include "core/Tick.h"
 #include "level/Interlude.h"

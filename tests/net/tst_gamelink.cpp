@@ -2,6 +2,7 @@
 #include "core/Combat.h"
 #include "core/Enemy.h"
 #include "core/Input.h"
+#include "core/NetworkPlay.h"
 #include "core/Tick.h"
 #include "net/GameLink.h"
 

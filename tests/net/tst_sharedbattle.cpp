@@ -4,6 +4,7 @@
 
 #include "Fakes.h"
 #include "core/Input.h"
+#include "core/NetworkPlay.h"
 #include "core/SharedBattle.h"
 #include "core/Tick.h"
 #include "net/GameLink.h"
