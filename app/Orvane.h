@@ -1,10 +1,5 @@
 #pragma once
 
-#include "core/WndMain.h"
-#include "level/WndNextLevel.h"
-#include "net/WndNetError.h"
-#include "net/WndNetwork.h"
-#include "net/frmConnect.h"
 #include "platform/QtAudioPlayer.h"
 #include "platform/QtDesktop.h"
 #include "platform/QtDialogs.h"
@@ -13,8 +8,13 @@
 #include "platform/SoundSettings.h"
 #include "platform/SystemRandom.h"
 #include "ports/HandlerGuard.h"
-#include "ui/WndAbout.h"
-#include "ui/WndStartup.h"
+#include "windows/WndAbout.h"
+#include "windows/WndMain.h"
+#include "windows/WndNetError.h"
+#include "windows/WndNetwork.h"
+#include "windows/WndNextLevel.h"
+#include "windows/WndStartup.h"
+#include "windows/frmConnect.h"
 #include "world/Game.h"
 #include "world/World.h"
 

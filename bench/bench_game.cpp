@@ -6,12 +6,12 @@
 #include "Fakes.h"
 #include "core/Combat.h"
 #include "core/Enemy.h"
-#include "core/GameFrame.h"
-#include "core/GameFrameStatus.h"
 #include "core/Status.h"
 #include "core/Tick.h"
 #include "level/LevelFlow.h"
 #include "platform/ScenePainter.h"
+#include "windows/GameFrame.h"
+#include "windows/StatusOverlay.h"
 
 #include <QGuiApplication>
 #include <QImage>

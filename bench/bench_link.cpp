@@ -10,7 +10,7 @@
 #include "RealGameWindow.h"
 #include "core/Input.h"
 #include "core/Tick.h"
-#include "core/WndMain.h"
+#include "windows/WndMain.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -4,12 +4,12 @@
 #include "Fakes.h"
 #include "core/Combat.h"
 #include "core/FirstSteps.h"
-#include "core/GameFrame.h"
-#include "core/GameFrameStatus.h"
 #include "core/Input.h"
 #include "core/Status.h"
 #include "core/Tick.h"
 #include "level/Interlude.h"
+#include "windows/GameFrame.h"
+#include "windows/StatusOverlay.h"
 
 #include <QPainter>
 #include <QtTest>

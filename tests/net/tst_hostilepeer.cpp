@@ -6,8 +6,8 @@
 #include "Fakes.h"
 #include "RealGameWindow.h"
 #include "core/Tick.h"
-#include "core/WndMain.h"
 #include "net/GameLink.h"
+#include "windows/WndMain.h"
 
 #include <QFile>
 #include <QTcpServer>

@@ -6,9 +6,9 @@
 #include "RealGameWindow.h"
 #include "core/Combat.h"
 #include "core/Input.h"
-#include "core/WndMain.h"
 #include "net/GameLink.h"
 #include "ui/NetworkSetup.h"
+#include "windows/WndMain.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>

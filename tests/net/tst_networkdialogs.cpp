@@ -1,10 +1,10 @@
 #include "Fakes.h"
 #include "WindowLayout.h"
 #include "core/Input.h"
-#include "net/WndNetError.h"
-#include "net/WndNetwork.h"
-#include "net/frmConnect.h"
 #include "ui/NetworkSetup.h"
+#include "windows/WndNetError.h"
+#include "windows/WndNetwork.h"
+#include "windows/frmConnect.h"
 
 #include <QtTest>
 

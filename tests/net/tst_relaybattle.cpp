@@ -5,8 +5,8 @@
 #include "Fakes.h"
 #include "RealGameWindow.h"
 #include "core/Input.h"
-#include "core/WndMain.h"
 #include "net/GameLink.h"
+#include "windows/WndMain.h"
 
 #include <QElapsedTimer>
 #include <QTcpServer>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Fakes.h"
-#include "core/WndMain.h"
 #include "platform/FrameClock.h"
+#include "windows/WndMain.h"
 
 // A clock for the game window's pictures that stands still until the test moves it.
 class FakeFrameClock : public FrameClock {

@@ -5,8 +5,8 @@
 #include "WindowLayout.h"
 #include "core/FirstSteps.h"
 #include "platform/QtScreen.h"
-#include "ui/WndAbout.h"
-#include "ui/WndStartup.h"
+#include "windows/WndAbout.h"
+#include "windows/WndStartup.h"
 
 #include <QApplication>
 #include <QMenuBar>

@@ -4,9 +4,9 @@
 
 #include "Fakes.h"
 #include "core/FirstSteps.h"
-#include "core/GameFrame.h"
-#include "core/WndMain.h"
-#include "ui/WndStartup.h"
+#include "windows/GameFrame.h"
+#include "windows/WndMain.h"
+#include "windows/WndStartup.h"
 
 #include <QGuiApplication>
 #include <QPainter>

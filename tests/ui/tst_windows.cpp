@@ -3,18 +3,18 @@
 #include "core/Combat.h"
 #include "core/GameStart.h"
 #include "core/Input.h"
-#include "core/WndMain.h"
 #include "level/Interlude.h"
-#include "level/WndNextLevel.h"
 #include "net/GameLink.h"
-#include "net/WndNetError.h"
 #include "platform/InWindowBox.h"
 #include "platform/PanelColours.h"
 #include "platform/QtDialogs.h"
 #include "platform/QtTimer.h"
 #include "platform/SoundSettings.h"
 #include "ui/MakerSite.h"
-#include "ui/WndStartup.h"
+#include "windows/WndMain.h"
+#include "windows/WndNetError.h"
+#include "windows/WndNextLevel.h"
+#include "windows/WndStartup.h"
 
 #include <QAbstractButton>
 #include <QApplication>

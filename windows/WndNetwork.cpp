@@ -1,4 +1,4 @@
-#include "net/WndNetwork.h"
+#include "windows/WndNetwork.h"
 
 #include "platform/QtScreen.h"
 #include "platform/QtWindows.h"

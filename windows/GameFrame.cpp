@@ -1,4 +1,4 @@
-#include "core/GameFrame.h"
+#include "windows/GameFrame.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "net/WndNetError.h"
+#include "windows/WndNetError.h"
 
 #include "platform/PanelColours.h"
 #include "platform/QtScreen.h"

@@ -1,4 +1,4 @@
-#include "ui/WndStartup.h"
+#include "windows/WndStartup.h"
 
 #include "core/FirstSteps.h"
 #include "core/GameStart.h"

@@ -1,4 +1,4 @@
-#include "level/WndNextLevel.h"
+#include "windows/WndNextLevel.h"
 
 #include "level/Interlude.h"
 #include "platform/PanelColours.h"

@@ -1,6 +1,5 @@
-#include "core/WndMain.h"
+#include "windows/WndMain.h"
 
-#include "core/GameFrame.h"
 #include "core/GameStart.h"
 #include "core/Input.h"
 #include "core/NetworkPlay.h"
@@ -12,6 +11,7 @@
 #include "platform/PanelColours.h"
 #include "platform/QtScreen.h"
 #include "platform/QtWindows.h"
+#include "windows/GameFrame.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "core/GameFrameStatus.h"
+#include "windows/StatusOverlay.h"
 
 #include "platform/GameLettering.h"
 #include "platform/PanelColours.h"

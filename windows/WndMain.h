@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/GameFrameStatus.h"
 #include "platform/FrameClock.h"
 #include "platform/FramePacer.h"
 #include "platform/PaintStats.h"
@@ -10,6 +9,7 @@
 #include "platform/StreamSocket.h"
 #include "platform/SubtitleLine.h"
 #include "ports/HandlerGuard.h"
+#include "windows/StatusOverlay.h"
 #include "world/Game.h"
 #include "world/Views.h"
 
@@ -43,6 +43,7 @@ public:
     // The player's sound settings, which the function keys change; without them those keys do
     // nothing and every subtitle shows.
     void UseSoundSettings(SoundSettings& settings) { soundSettings_ = &settings; }
+    // The network game's waiting line as shown now, and where it lies; empty when none is shown.
     QString WaitingLine() const { return waitingLine_->isVisible() ? waitingLine_->text() : ""; }
     QRect WaitingLineArea() const {
         return waitingLine_->isVisible() ? waitingLine_->geometry() : QRect();

@@ -1,4 +1,4 @@
-#include "net/frmConnect.h"
+#include "windows/frmConnect.h"
 
 #include "platform/QtScreen.h"
 #include "platform/QtWindows.h"

@@ -1,4 +1,4 @@
-#include "ui/WndAbout.h"
+#include "windows/WndAbout.h"
 
 #include "core/Tick.h"
 #include "platform/QtScreen.h"
