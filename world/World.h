@@ -188,7 +188,7 @@ struct World {
 
     GameMode Mode;
     Table<PlayerRec, 2> Players;
-    Table<EnemyRec, EnemySlots> Enemies;
+    TrackedTable<EnemyRec, EnemySlots> Enemies;
     BlockTable<LaserRec, LaserSlots> Lasers;
     LaserSlotsInUse LasersInUse;
     Table<SpawnRec, EnemySlots> SpawnTable;
