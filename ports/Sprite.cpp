@@ -20,7 +20,20 @@ SpritePool::SpritePool(Scene& scene, std::string name, std::string picture, int 
     first.sprite.z = scene_.FrontZ();
     first.placeInLoaded = 0;
     loadedIndices_.push_back(0);
+    made_ = first.sprite;
     scene_.Add(*this);
+}
+
+void SpritePool::Reset() {
+    // The first block stays, as a new pool has it; the others are made again when used.
+    for (size_t block = 1; block < blocks_.size(); ++block)
+        blocks_[block].reset();
+    blocks_[0]->fill(Element{});
+    Element& first = Make(0);
+    first.sprite = made_;
+    first.placeInLoaded = 0;
+    loadedIndices_.assign(1, 0);
+    pictures_.resize(1);
 }
 
 SpritePool::Element* SpritePool::Find(int index) const {

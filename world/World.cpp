@@ -44,6 +44,17 @@ GameSprites::GameSprites()
       img_enLaser(scene, "img_enLaser", ":/art/laser_enemy.svg", LaserSlots - 1, 75, 390),
       img_plExpl(scene, "img_plExpl", ExplosionFrame("player", 0), 1, 765, 780),
       img_enExpl(scene, "img_enExpl", ExplosionFrame("enemy", 0), EnemySlots - 1, 1560, 1335) {
+    LayOut();
+}
+
+void GameSprites::Reset() {
+    for (SpritePool* pool : scene.Pools())
+        pool->Reset();
+    scene.Reset();
+    LayOut();
+}
+
+void GameSprites::LayOut() {
     AddExplosionFrames(img_plExpl, "player");
     AddExplosionFrames(img_enExpl, "enemy");
     for (const char* picture : PlayersLaserPicture)
@@ -60,6 +71,11 @@ GameSprites::GameSprites()
     ship1.Top = 200;
     ship1.Height = 975;
     img_plExpl.Load(1);
+}
+
+void World::Reset() {
+    static_cast<WorldTables&>(*this) = WorldTables();
+    sprites.Reset();
 }
 
 SpritePool& GameSprites::EnemyPool(int kind) {

@@ -423,6 +423,16 @@ struct TestGame {
         WriteGameFile(GameFileBytes({{}}));
         WriteClips(0);
     }
+    // A game on the world and the program folder of a game before it, handed on: the world made new
+    // again in place (World::Reset), the folder's clips kept and its arcade.dat written afresh. The
+    // fuzz targets play thousands of games a second, and a new world and clips cost more than most.
+    TestGame(std::unique_ptr<World> used, FakeFiles folder)
+        : worldPtr(std::move(used)), files(std::move(folder)) {
+        world.Reset();
+        program.folder = "/orvane";
+        WriteGameFile(GameFileBytes({{}}));
+    }
+
 
     GameViews FakeViews() {
         GameViews fakes;
