@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // What every fuzz target shares for the life of its process: the application object Qt needs.
@@ -13,11 +14,31 @@ class FuzzFixture {
 public:
     FuzzFixture() : app_(argc_, argv_) {}
 
+    // A fresh game for the next input, as TestGame makes one, but on the world of the last made new
+    // again in place and on its program folder: making a world and writing the clips would cost
+    // more than most inputs. tst_gamestart shows that a game on a reset world goes as on a new one.
+    TestGame& NewGame() {
+        if (!game_) {
+            game_.emplace();
+            folderFiles_ = game_->files.contents.size();
+            return *game_;
+        }
+        std::unique_ptr<World> world = std::move(game_->worldPtr);
+        FakeFiles folder = std::move(game_->files);
+        game_.reset();
+        if (folder.contents.size() != folderFiles_)
+            __builtin_trap(); // a game made a file: the next input would start with it
+        game_.emplace(std::move(world), std::move(folder));
+        return *game_;
+    }
+
 private:
     int argc_ = 1;
     char name_[8] = "fuzzer";
     char* argv_[2] = {name_, nullptr};
     QCoreApplication app_;
+    std::optional<TestGame> game_;
+    size_t folderFiles_ = 0; // the clips and arcade.dat
 };
 
 // The input read as a series of pieces: a length byte, then that many bytes.

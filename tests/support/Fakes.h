@@ -92,16 +92,24 @@ public:
     int reseeds = 0;
     double Next() override {
         ++draws;
-        if (script.empty()) {
-            if (!otherwise)
-                throw Unscripted("random draw " + std::to_string(draws) + " was not scripted");
-            return *otherwise;
-        }
+        if (!script.empty())
+            return NextScripted();
+        if (!otherwise)
+            FailUnscripted();
+        return *otherwise;
+    }
+    void ReseedFromTime() override { ++reseeds; }
+
+private:
+    // Out of line, so that the plain draw pays nothing for them: a level start draws 1503.
+    [[gnu::noinline]] double NextScripted() {
         const double value = script.front();
         script.pop_front();
         return value;
     }
-    void ReseedFromTime() override { ++reseeds; }
+    [[noreturn, gnu::noinline]] void FailUnscripted() const {
+        throw Unscripted("random draw " + std::to_string(draws) + " was not scripted");
+    }
 };
 
 // The draw that rolls this face of a die of this many sides (world/GameOdds.h): the middle of the
@@ -432,7 +440,6 @@ struct TestGame {
         program.folder = "/orvane";
         WriteGameFile(GameFileBytes({{}}));
     }
-
 
     GameViews FakeViews() {
         GameViews fakes;
