@@ -14,21 +14,20 @@ class FuzzFixture {
 public:
     FuzzFixture() : app_(argc_, argv_) {}
 
-    // A fresh game for the next input, as TestGame makes one, but on the world of the last made new
-    // again in place and on its program folder: making a world and writing the clips would cost
-    // more than most inputs. tst_gamestart shows that a game on a reset world goes as on a new one.
+    // A fresh game for the next input, as TestGame makes one, but on what the last handed on: its
+    // world made new again in place, its program folder and readied clips. tst_gamestart shows that
+    // a game on a reset world goes as on a new one.
     TestGame& NewGame() {
         if (!game_) {
             game_.emplace();
             folderFiles_ = game_->files.contents.size();
             return *game_;
         }
-        std::unique_ptr<World> world = std::move(game_->worldPtr);
-        FakeFiles folder = std::move(game_->files);
+        TestGame::HandedOn last = game_->HandOn();
         game_.reset();
-        if (folder.contents.size() != folderFiles_)
+        if (last.folder.contents.size() != folderFiles_)
             __builtin_trap(); // a game made a file: the next input would start with it
-        game_.emplace(std::move(world), std::move(folder));
+        game_.emplace(std::move(last));
         return *game_;
     }
 

@@ -74,7 +74,7 @@ private slots:
         Play(used);
         QVERIFY(used.world.Enemies(70).exploded);
         QVERIFY(used.world.sprites.img_plLaser.LoadedIndices().size() > 1);
-        TestGame reset(std::move(used.worldPtr), std::move(used.files));
+        TestGame reset(used.HandOn());
         TestGame fresh;
         QCOMPARE(Sprites(reset.world), Sprites(fresh.world));
         QCOMPARE(reset.world.Level, int16_t(0));

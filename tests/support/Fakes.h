@@ -431,11 +431,22 @@ struct TestGame {
         WriteGameFile(GameFileBytes({{}}));
         WriteClips(0);
     }
-    // A game on the world and the program folder of a game before it, handed on: the world made new
-    // again in place (World::Reset), the folder's clips kept and its arcade.dat written afresh. The
-    // fuzz targets play thousands of games a second, and a new world and clips cost more than most.
-    TestGame(std::unique_ptr<World> used, FakeFiles folder)
-        : worldPtr(std::move(used)), files(std::move(folder)) {
+    // What a game hands on to the next, for the fuzz targets that play thousands of games a second:
+    // making a world, writing the clips and readying them again would cost more than most games.
+    // The last thing a game does.
+    struct HandedOn {
+        std::unique_ptr<World> world;
+        FakeFiles folder;
+        std::unordered_set<std::string> readiedClips;
+    };
+    HandedOn HandOn() {
+        return {std::move(worldPtr), std::move(files), std::move(audio.preloaded)};
+    }
+    // A game on what the one before it handed on: its world made new again in place (World::Reset),
+    // its program folder's clips kept and readied, arcade.dat written afresh.
+    explicit TestGame(HandedOn last)
+        : worldPtr(std::move(last.world)), files(std::move(last.folder)) {
+        audio.preloaded = std::move(last.readiedClips);
         world.Reset();
         program.folder = "/orvane";
         WriteGameFile(GameFileBytes({{}}));
