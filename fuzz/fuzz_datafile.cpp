@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static FuzzFixture fixture;
-    TestGame t;
+    TestGame& t = fixture.NewGame();
     t.WriteGameFile(std::string(reinterpret_cast<const char*>(data), size));
     t.random.otherwise = 0.5;
     t.boxes.otherwiseAnswer = true;

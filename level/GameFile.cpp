@@ -8,13 +8,16 @@
 
 namespace {
 
+// The record in one read: a level may file hundreds.
 ScriptInstr ReadInstruction(ByteFile& file) {
+    unsigned char bytes[ScriptInstrSize];
+    file.Read(bytes, ScriptInstrSize);
     ScriptInstr instr;
-    instr.kind = file.ReadByte();
-    instr.trigger = file.ReadInt32();
-    instr.action = file.ReadByte();
-    instr.variable = file.ReadByte();
-    instr.value = file.ReadInt32();
+    instr.kind = bytes[0];
+    instr.trigger = Int32At(bytes + 1);
+    instr.action = bytes[5];
+    instr.variable = bytes[6];
+    instr.value = Int32At(bytes + 7);
     return instr;
 }
 

@@ -4,6 +4,8 @@
 #include "sound/SoundTable.h"
 #include "world/Randomizer.h"
 
+#include <vector>
+
 namespace {
 
 // Unloading what is not loaded (element 0, an empty slot) is passed over.
@@ -15,6 +17,16 @@ void UnloadIfLoaded(SpritePool& pool, int index) {
 void UnloadIfLoaded(const SpriteRef& ref) {
     if (ref.pool)
         UnloadIfLoaded(*ref.pool, ref.index);
+}
+
+// Every element but the laid-out element 0: in a pool of one element for each enemy slot, the
+// element of every slot.
+void UnloadAllButFirst(SpritePool& pool) {
+    if (pool.LoadedIndices().size() == 1)
+        return;
+    const std::vector<int> loaded = pool.LoadedIndices();
+    for (int index : loaded)
+        UnloadIfLoaded(pool, index);
 }
 
 } // namespace
@@ -37,9 +49,10 @@ void StartLevel(Game& game) {
 }
 
 void ClearLevel(World& world) {
-    for (int i = 0; i < EnemySlots; ++i) {
-        EnemyRec& enemy = world.Enemies(i);
-        UnloadIfLoaded(world.sprites.img_enExpl, i);
+    UnloadAllButFirst(world.sprites.img_enExpl);
+    // Past the last slot ever changed every record is as made: no picture, no flag set.
+    for (long long slot = 0; slot <= world.Enemies.LastChanged(); ++slot) {
+        EnemyRec& enemy = world.Enemies(slot);
         UnloadIfLoaded(enemy.image);
         enemy.shown = false;
         enemy.done = false;

@@ -16,15 +16,17 @@ public:
 
     void Seek(long long position); // position 1 is the first byte; below 1 fails
     uint8_t ReadByte();
-    int32_t ReadInt32();              // little-endian
-    std::string ReadText(int length); // one character per byte
+    int32_t ReadInt32();                          // little-endian
+    std::string ReadText(int length);             // one character per byte
+    void Read(unsigned char* buffer, int length); // a whole record at once
     // Every further read gives zeros.
     bool PastEnd() const { return offset_ >= size_; }
 
 private:
-    void ReadInto(unsigned char* buffer, int length);
-
     std::unique_ptr<OpenFile> file_;
     long long size_; // the file is read within one routine: its size stands meanwhile
     long long offset_ = 0;
 };
+
+// The little-endian int32 of four bytes of a record.
+int32_t Int32At(const unsigned char* bytes);

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 // What the game's rules need of the platform. Each port has a Qt implementation for the game and a
 // fake for tests; the rules never name Qt.
@@ -101,3 +102,6 @@ public:
 // The game names its files by relative paths with backslashes ("\sound\calls\1.wav"); this is the
 // one place where they are joined to the program folder.
 std::string ProgramPath(const Program& program, const std::string& relativePath);
+// The same path of a folder the program gave, written over `path` in the memory it holds: the
+// sound table's paths are made afresh at every level start.
+void AssignProgramPath(std::string& path, const std::string& folder, std::string_view relativePath);

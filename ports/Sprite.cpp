@@ -22,7 +22,18 @@ SpritePool::SpritePool(Scene& scene, std::string name, std::string picture, int 
     first.sprite.z = scene_.FrontZ();
     first.placeInLoaded = 0;
     loadedIndices_.push_back(0);
+    made_ = first.sprite;
     scene_.Add(*this);
+}
+
+// The blocks are made again when used, as a new pool's are.
+void SpritePool::Reset() {
+    elements_ = BlockTable<Element>(LastIndex() + 1);
+    Element& first = elements_(0);
+    first.sprite = made_;
+    first.placeInLoaded = 0;
+    loadedIndices_.assign(1, 0);
+    pictures_.resize(1);
 }
 
 const SpritePool::Element* SpritePool::Find(int index) const {

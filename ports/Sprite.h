@@ -48,6 +48,9 @@ public:
     void Load(int index);
     void Unload(int index);
     bool IsLoaded(int index) const;
+    // Back as the pool was made: element 0 as then laid out, nothing else loaded, the pool's own
+    // picture alone. Only the fuzz targets, which play thousands of games on one world, use it.
+    void Reset();
 
     // The loaded element; any use of an element that is not loaded fails.
     Sprite& operator()(int index);
@@ -79,6 +82,7 @@ private:
     std::string name_;
     std::vector<std::string> pictures_;
     BlockTable<Element> elements_;
+    Sprite made_; // element 0 as the pool was made
     std::vector<int> loadedIndices_;
 };
 
@@ -103,6 +107,12 @@ public:
 
     int FrontZ() { return ++front_; }
     int BackZ() { return --back_; }
+    // The order as the pools were made, each taking the next place in front for its element 0;
+    // with SpritePool::Reset of every pool.
+    void Reset() {
+        front_ = static_cast<int>(pools_.size());
+        back_ = 0;
+    }
 
 private:
     std::vector<SpritePool*> pools_;

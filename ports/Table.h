@@ -33,6 +33,31 @@ private:
     std::array<T, Size> items_{};
 };
 
+// The same table, knowing the last entry it ever handed out to be changed: every entry past it is
+// still as made, so a walk that puts changed entries back (clearing a level) can stop there. The
+// mark only grows, as a rule may change an entry through a reference it took before the walk.
+template <class T, int Size, int First = 0> class TrackedTable : public Table<T, Size, First> {
+    using Base = Table<T, Size, First>;
+
+public:
+    using Base::operator();
+    T& operator()(long long index) {
+        T& entry = Base::operator()(index);
+        lastChanged_ = std::max(lastChanged_, index);
+        return entry;
+    }
+    auto begin() {
+        lastChanged_ = Base::LastIndex;
+        return Base::begin();
+    }
+    using Base::end;
+    // First - 1 while no entry was handed out.
+    long long LastChanged() const { return lastChanged_; }
+
+private:
+    long long lastChanged_ = First - 1;
+};
+
 // A large table of `count` entries indexed from First, of which a game touches a small part at a
 // time (16001 lasers, a few dozen in flight): its entries are made in blocks, each on the first use
 // of one of its entries, as they were made in full.

@@ -1,6 +1,7 @@
 #include "sound/ClipWords.h"
 
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -23,10 +24,14 @@ bool EndsWith(const std::string& text, const std::string& end) {
            text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-} // namespace
+// Each clip's file under sound/ and the subtitle it shows, in the table's order.
+struct ClipLine {
+    std::string file;
+    std::string subtitle;
+};
 
-// The table is short and clips are few a minute: it is read afresh each time.
-std::string ClipWords(const std::string& path) {
+std::vector<ClipLine> ReadClipTable() {
+    std::vector<ClipLine> lines;
     std::istringstream table(ClipTable);
     for (std::string line; std::getline(table, line);) {
         std::istringstream fields(line);
@@ -34,8 +39,18 @@ std::string ClipWords(const std::string& path) {
         if (!(fields >> file >> speaker >> treatment) || file[0] == '#')
             continue;
         std::getline(fields >> std::ws, words);
-        if (EndsWith(path, "/sound/" + file))
-            return SpeakerName(speaker) + ": " + words;
+        lines.push_back({"/sound/" + file, SpeakerName(speaker) + ": " + words});
     }
+    return lines;
+}
+
+} // namespace
+
+// The table is built into the program and never changes: it is read once, at the first clip.
+std::string ClipWords(const std::string& path) {
+    static const std::vector<ClipLine> lines = ReadClipTable();
+    for (const ClipLine& line : lines)
+        if (EndsWith(path, line.file))
+            return line.subtitle;
     return {};
 }

@@ -47,7 +47,8 @@ void ReadForbiddenCodes(Game& game) {
     codes.Resize(static_cast<size_t>(header.forbiddenCount));
     ByteFile file(game.files, GameFilePath(game));
     file.Seek(header.forbiddenOffset);
-    for (int32_t i = 1; i <= header.forbiddenCount; ++i)
+    // The codes past the end of the file read as 0, as they already stand.
+    for (int32_t i = 1; i <= header.forbiddenCount && !file.PastEnd(); ++i)
         codes(i) = file.ReadInt32();
 }
 

@@ -5,6 +5,7 @@
 #include "sound/ClipWords.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -16,7 +17,7 @@ constexpr double LongestGateMs = 32767; // the busy time is 16 bits
 
 // The relative path of a clip, or empty for an id that never has one; entry 55 is the level's.
 // Option o of conversation line L is "L-o.wav", with the id 10 x (L - 1) + o.
-std::string ClipPath(int id) {
+std::string MakeClipPath(int id) {
     if (id <= 45) {
         const int step = id / 10, option = id % 10;
         if (option < 1 || option > RecordedOptions[static_cast<size_t>(step)])
@@ -48,21 +49,32 @@ std::string ClipPath(int id) {
     }
 }
 
+// The relative paths by sound id, made once: the table is loaded at every level start.
+const std::string& ClipPath(int id) {
+    static const std::array<std::string, 63> paths = [] {
+        std::array<std::string, 63> made;
+        for (int id = 1; id <= LastSoundId; ++id)
+            made[static_cast<size_t>(id)] = MakeClipPath(id);
+        return made;
+    }();
+    return paths[static_cast<size_t>(id)];
+}
+
 } // namespace
 
 void LoadSoundTable(Game& game) {
     SoundState& sound = game.world.sound;
+    const std::string folder = game.program.Folder();
     for (int id = 1; id <= LastSoundId; ++id) {
         if (id == EverSeenLevel2)
             continue;
-        const std::string relative = ClipPath(id);
+        const std::string& relative = ClipPath(id);
         if (!relative.empty())
-            sound.Sounds(id).path = ProgramPath(game.program, relative);
+            AssignProgramPath(sound.Sounds(id).path, folder, relative);
     }
     // "Ever seen level 2?" is heard only in level 1; from level 2 on its entry stays empty.
     if (game.world.Level == 1)
-        sound.Sounds(EverSeenLevel2).path =
-            ProgramPath(game.program, "\\sound\\everseenlevel2.wav");
+        AssignProgramPath(sound.Sounds(EverSeenLevel2).path, folder, "\\sound\\everseenlevel2.wav");
     else if (game.world.Level == 2)
         sound.Sounds(EverSeenLevel2).path.clear();
     for (int id = 1; id <= LastSoundId; ++id)

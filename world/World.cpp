@@ -45,6 +45,17 @@ GameSprites::GameSprites()
                   EnemyLaserKind.width, EnemyLaserKind.height),
       img_plExpl(scene, "img_plExpl", ExplosionFrame("player", 0), 1, 765, 780),
       img_enExpl(scene, "img_enExpl", ExplosionFrame("enemy", 0), EnemySlots - 1, 1560, 1335) {
+    LayOut();
+}
+
+void GameSprites::Reset() {
+    for (SpritePool* pool : scene.Pools())
+        pool->Reset();
+    scene.Reset();
+    LayOut();
+}
+
+void GameSprites::LayOut() {
     AddExplosionFrames(img_plExpl, "player");
     AddExplosionFrames(img_enExpl, "enemy");
     for (const ShipKindInfo& ship : ShipKindTable)
@@ -62,6 +73,11 @@ GameSprites::GameSprites()
     ship1.Width = Sunhawk.width;
     ship1.Height = Sunhawk.height;
     img_plExpl.Load(1);
+}
+
+void World::Reset() {
+    static_cast<WorldTables&>(*this) = WorldTables();
+    sprites.Reset();
 }
 
 SpritePool& GameSprites::EnemyPool(int kind) {

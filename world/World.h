@@ -103,6 +103,12 @@ struct GameSprites {
 
     // The pool of an enemy kind, as its row says; a kind outside the table has none and fails.
     SpritePool& EnemyPool(int kind);
+
+    // Back as they were made (SpritePool::Reset).
+    void Reset();
+
+private:
+    void LayOut(); // the pictures and the ships as the window lays them out
 };
 
 // The arrow keys the player holds down. The keyboard ship goes the way of the newest; letting it
@@ -183,14 +189,12 @@ struct FirstSteps {
     bool fired = false;
 };
 
-struct World {
-    World() = default;
-    World(const World&) = delete;
-    World& operator=(const World&) = delete;
-
+// Every table and variable of the world but its sprites: plain values, made new by assigning new
+// ones.
+struct WorldTables {
     GameMode Mode;
     Table<PlayerRec, 2> Players;
-    Table<EnemyRec, EnemySlots> Enemies;
+    TrackedTable<EnemyRec, EnemySlots> Enemies;
     BlockTable<LaserRec> Lasers{LaserSlots};
     LaserSlotsInUse LasersInUse;
     Table<SpawnRec, EnemySlots> SpawnTable;
@@ -210,10 +214,21 @@ struct World {
 
     FirstSteps firstSteps;
     MainWindowState main;
-    GameSprites sprites;
     GameFileHeader header;
     ScriptState scripts;
     SoundState sound;
     LinkState link;
     NewsState news;
+};
+
+struct World : WorldTables {
+    World() = default;
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    GameSprites sprites;
+
+    // Back as a new World, keeping the memory of its sprite pools: the fuzz targets play thousands
+    // of games a second on one world, and making its sprites costs more than most games.
+    void Reset();
 };

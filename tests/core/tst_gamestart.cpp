@@ -3,9 +3,11 @@
 #include "core/Combat.h"
 #include "core/Enemy.h"
 #include "core/GameStart.h"
+#include "core/Tick.h"
 #include "world/Randomizer.h"
 
 #include <QtTest>
+#include <algorithm>
 
 // The world's tables, the spawn table and the start of a game in each mode.
 class GameStartTest : public QObject {
@@ -13,6 +15,46 @@ class GameStartTest : public QObject {
 
     static void SetMode(World& world, bool two, bool network, bool host) {
         world.Mode = GameMode{two, network, host};
+    }
+
+    // Every sprite pool as the window would paint it: its pictures and each loaded element.
+    static QStringList Sprites(const World& world) {
+        QStringList lines;
+        for (const SpritePool* pool : world.sprites.scene.Pools()) {
+            QStringList pictures;
+            for (const std::string& picture : pool->Pictures())
+                pictures << QString::fromStdString(picture);
+            lines << QString::fromStdString(pool->Name()) + ": " + pictures.join(' ');
+            std::vector<int> loaded = pool->LoadedIndices();
+            std::sort(loaded.begin(), loaded.end());
+            for (int i : loaded) {
+                const Sprite& s = (*pool)(i);
+                lines << QString("  %1: %2 %3 %4x%5 visible %6 z %7 look %8 placed %9")
+                             .arg(i)
+                             .arg(s.Left)
+                             .arg(s.Top)
+                             .arg(s.Width)
+                             .arg(s.Height)
+                             .arg(s.Visible)
+                             .arg(s.z)
+                             .arg(s.look)
+                             .arg(s.placements);
+            }
+        }
+        return lines;
+    }
+
+    // A game that leaves something in most tables and pools: an enemy in the second block of
+    // its pool destroyed, a laser fired, a spawn beat, the ship moved.
+    static void Play(TestGame& t) {
+        t.random.otherwise = 0.5;
+        StartGame(t.game);
+        PlaceEnemy(t.world, PlacedEnemy().Slot(70).Kind(3).Top(9000));
+        DestroyEnemy(t.game, 70);
+        FireShot(t.game, ShipOf(0));
+        for (int tick = 0; tick < SpawnBeatTicks; ++tick)
+            GameTick(t.game);
+        t.world.sprites.Unit(0).Left += 450;
     }
 
 private slots:
@@ -23,6 +65,34 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(GameError, t.world.Enemies(501));
         QVERIFY_THROWS_EXCEPTION(GameError, t.world.Lasers(-1));
         QVERIFY(!t.world.sprites.Unit(1).Visible);
+    }
+
+    // The fuzz targets play thousands of games on one world, made new again in place between
+    // them: a game on a reset world starts from what a new world holds and goes as on a new one.
+    void resetWorldPlaysAsANewOne() {
+        TestGame used;
+        Play(used);
+        QVERIFY(used.world.Enemies(70).exploded);
+        QVERIFY(used.world.sprites.img_plLaser.LoadedIndices().size() > 1);
+        TestGame reset(used.HandOn());
+        TestGame fresh;
+        QCOMPARE(Sprites(reset.world), Sprites(fresh.world));
+        QCOMPARE(reset.world.Level, int16_t(0));
+        QCOMPARE(reset.world.KillCount, int16_t(0));
+        QCOMPARE(reset.world.main.LaserSlot, int16_t(0));
+        QVERIFY(!reset.world.Enemies(70).exploded);
+        QVERIFY(!reset.world.Enemies(70).image.pool);
+        QVERIFY(!reset.world.Lasers(1).active);
+        QCOMPARE(reset.world.LasersInUse.Last(), -1);
+        QVERIFY(reset.world.sound.Sounds(1).path.empty());
+        QCOMPARE(reset.world.sound.ForbiddenCodes.Count(), size_t(0));
+        QCOMPARE(reset.world.scripts.InitScripts.Count(), size_t(0));
+
+        Play(reset);
+        Play(fresh);
+        QCOMPARE(Sprites(reset.world), Sprites(fresh.world));
+        QCOMPARE(reset.random.draws, fresh.random.draws);
+        QCOMPARE(reset.world.KillCount, fresh.world.KillCount);
     }
 
     // Where a game on one computer finds them, both ships lie whole on the screen, in its top

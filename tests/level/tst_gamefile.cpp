@@ -123,6 +123,10 @@ private slots:
             << 1 << QStringList{"start 13=1"};
         QTest::newRow("table past the end")
             << Bytes(HeaderBytes(1000000, 1, 1)) << 1 << QStringList{};
+        QTest::newRow("a record cut short by the end, its missing bytes zeros")
+            << Bytes(HeaderBytes(24, 1, 1) + Int32LE(32) + Int32LE(1) +
+                     RecordBytes(StartSet(14, 0x105)).substr(0, ScriptInstrSize - 3))
+            << 1 << QStringList{"start 14=5"};
         QTest::newRow("two billion records, one in the file")
             << Bytes(HeaderBytes(24, 1, 1) + Int32LE(32) + Int32LE(2000000000) +
                      RecordBytes(StartSet(14, 2)))

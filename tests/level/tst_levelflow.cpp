@@ -42,7 +42,7 @@ private slots:
     void clearLevelLeavesOnlyElementZeroOfEachPool() {
         InLevel l;
         l.world.Players(0).lives = 3;
-        for (int slot = 1; slot <= 5; ++slot) {
+        for (int slot : {1, 2, 3, 4, 5, EnemySlots - 1}) {
             l.world.SpawnCount = static_cast<int16_t>(slot);
             SpawnEnemy(l.world, l.world.Enemies(slot), static_cast<int16_t>(slot % 5));
             l.world.sprites.img_enExpl.Load(slot);
@@ -60,13 +60,25 @@ private slots:
         for (const SpritePool* pool : {&s.picEnemy1, &s.picEnemy2, &s.picEnemy3, &s.picEnemy4,
                                        &s.picEnemy5, &s.img_plLaser, &s.img_enLaser, &s.img_enExpl})
             QVERIFY2(OnlyElementZeroLoaded(*pool), pool->Name().c_str());
-        QVERIFY(!l.world.Enemies(3).shown && !l.world.Enemies(3).done);
+        for (int slot : {3, EnemySlots - 1})
+            QVERIFY(!l.world.Enemies(slot).shown && !l.world.Enemies(slot).done);
         QCOMPARE(l.world.Enemies(3).kind, int16_t(3)); // other fields keep their values
         QVERIFY(!l.world.Lasers(1).active && !l.world.Lasers(LaserSlots - 1).active);
         QVERIFY_THROWS_EXCEPTION(GameError, (void)l.world.Enemies(3).image->Top);
         // Ships and their explosions are untouched: the dead ship still respawns.
         QCOMPARE(s.Unit(0).Left, 4321.f);
         QVERIFY(s.img_plExpl(0).Visible);
+    }
+
+    // A rule may hold on to a record across a kill that clears the level and change it after:
+    // the next clear still finds it.
+    void recordChangedThroughAnOldReferenceIsClearedNextTime() {
+        InLevel l;
+        EnemyRec& held = l.world.Enemies(400);
+        ClearLevel(l.world);
+        held.done = held.exploded = true;
+        ClearLevel(l.world);
+        QVERIFY(!held.done && !held.exploded);
     }
 
     void startLevelResetsTheCountersAfterTheInstructions() {

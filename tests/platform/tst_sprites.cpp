@@ -96,6 +96,50 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(PlatformError, ref.Unload());
     }
 
+    // The fuzz targets play thousands of games on one world: a pool reset after play is the pool
+    // as made, and what is loaded into it next comes out as in a new one, in the same place in
+    // the painting order and as the same placement.
+    void resetPoolsAreAsNewlyMade() {
+        const auto sameSprite = [](const Sprite& a, const Sprite& b) {
+            return a.Left == b.Left && a.Top == b.Top && a.Width == b.Width &&
+                   a.Height == b.Height && a.Visible == b.Visible && a.z == b.z &&
+                   a.look == b.look && a.placements == b.placements;
+        };
+        struct Pools {
+            Scene scene;
+            SpritePool ships{scene, "Unit", "ship", 1, 900, 990};
+            SpritePool lasers{scene, "img_plLaser", "laser", 200, 75, 390};
+        };
+        Pools used, fresh;
+        used.ships(0).Left = 500;
+        used.ships.SetLook(0, "ship gold");
+        used.ships.SendToBack(0);
+        for (int i : {3, 70, 199})
+            used.lasers.Load(i);
+        used.lasers(70).Visible = true;
+        used.lasers.AddLook("laser blue");
+        used.lasers.Unload(3);
+        used.ships.Reset();
+        used.lasers.Reset();
+        used.scene.Reset();
+
+        for (auto [reset, made] :
+             {std::pair{&used.ships, &fresh.ships}, std::pair{&used.lasers, &fresh.lasers}}) {
+            QCOMPARE(reset->LoadedIndices(), made->LoadedIndices());
+            QCOMPARE(reset->Pictures(), made->Pictures());
+            QVERIFY(sameSprite((*reset)(0), (*made)(0)));
+        }
+        for (int i : {3, 70, 199}) {
+            QVERIFY(!used.lasers.IsLoaded(i));
+            used.lasers.Load(i);
+            fresh.lasers.Load(i);
+            QVERIFY2(sameSprite(used.lasers(i), fresh.lasers(i)), qPrintable(QString::number(i)));
+        }
+        used.ships.SendToBack(0);
+        fresh.ships.SendToBack(0);
+        QCOMPARE(used.ships(0).z, fresh.ships(0).z);
+    }
+
     void sendToBackPaintsBehindEverything() {
         Scene scene;
         SpritePool ships(scene, "Unit", "ship", 1, 900, 990);

@@ -92,16 +92,24 @@ public:
     int reseeds = 0;
     double Next() override {
         ++draws;
-        if (script.empty()) {
-            if (!otherwise)
-                throw Unscripted("random draw " + std::to_string(draws) + " was not scripted");
-            return *otherwise;
-        }
+        if (!script.empty())
+            return NextScripted();
+        if (!otherwise)
+            FailUnscripted();
+        return *otherwise;
+    }
+    void ReseedFromTime() override { ++reseeds; }
+
+private:
+    // Out of line, so that the plain draw pays nothing for them: a level start draws 1503.
+    [[gnu::noinline]] double NextScripted() {
         const double value = script.front();
         script.pop_front();
         return value;
     }
-    void ReseedFromTime() override { ++reseeds; }
+    [[noreturn, gnu::noinline]] void FailUnscripted() const {
+        throw Unscripted("random draw " + std::to_string(draws) + " was not scripted");
+    }
 };
 
 // The draw that rolls this face of a die of this many sides (world/GameOdds.h): the middle of the
@@ -422,6 +430,26 @@ struct TestGame {
         program.folder = "/orvane";
         WriteGameFile(GameFileBytes({{}}));
         WriteClips(0);
+    }
+    // What a game hands on to the next, for the fuzz targets that play thousands of games a second:
+    // making a world, writing the clips and readying them again would cost more than most games.
+    // The last thing a game does.
+    struct HandedOn {
+        std::unique_ptr<World> world;
+        FakeFiles folder;
+        std::unordered_set<std::string> readiedClips;
+    };
+    HandedOn HandOn() {
+        return {std::move(worldPtr), std::move(files), std::move(audio.preloaded)};
+    }
+    // A game on what the one before it handed on: its world made new again in place (World::Reset),
+    // its program folder's clips kept and readied, arcade.dat written afresh.
+    explicit TestGame(HandedOn last)
+        : worldPtr(std::move(last.world)), files(std::move(last.folder)) {
+        audio.preloaded = std::move(last.readiedClips);
+        world.Reset();
+        program.folder = "/orvane";
+        WriteGameFile(GameFileBytes({{}}));
     }
 
     GameViews FakeViews() {
