@@ -180,7 +180,7 @@ void RunTicks(benchmark::State& state, const BattleSize& size) {
             ticksSinceRewind = 0;
             state.ResumeTiming();
         }
-        battle.world().main.TickCount = 0;
+        battle.world().play.TickCount = 0;
         GameTick(battle.game());
     }
     if (const std::string drift = battle.Drift(); !drift.empty())
@@ -227,7 +227,7 @@ void BM_ClearLevelEmpty(benchmark::State& state) {
 void TickSeen(Battle& battle, SceneMotion& motion) {
     const Scene& scene = battle.world().sprites.scene;
     motion.BeforeTick(scene);
-    battle.world().main.TickCount = 0;
+    battle.world().play.TickCount = 0;
     GameTick(battle.game());
     motion.AfterTick(scene);
 }

@@ -86,7 +86,7 @@ int MeasureDelay(int moves) {
     for (int i = 0; i < moves; ++i) {
         const float x = 3000.f + static_cast<float>(i % 2000);
         clock.start();
-        MouseMove(guest.game, x + guest.world.main.HalfUnitWidth);
+        MouseMove(guest.game, x + guest.world.play.HalfUnitWidth);
         if (!WaitFor([&] { return host.world.sprites.Unit(1).Left == x; }, 1000)) {
             std::fprintf(stderr, "move %d did not arrive\n", i);
             return 1;

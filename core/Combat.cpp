@@ -17,13 +17,13 @@ namespace {
 constexpr int LastLaserSlot = LaserSlots - 1;
 
 void NextLaserSlot(World& world) {
-    int16_t& slot = world.main.LaserSlot;
+    int16_t& slot = world.play.LaserSlot;
     slot = slot >= LastLaserSlot ? 0 : Add16(slot, 1);
 }
 
 void SpawnLaser(World& world, SpritePool& pool, int32_t left, int32_t top, int16_t speed) {
     NextLaserSlot(world);
-    const int16_t slot = world.main.LaserSlot;
+    const int16_t slot = world.play.LaserSlot;
     pool.Load(slot);
     PlaceLaser(world, SpriteRef{&pool, slot}, left, top, speed);
 }
@@ -36,7 +36,7 @@ void ShipFiresFrom(Game& game, int who, float left) {
     const int look = PlayerLaserLook(world.Mode, who);
     const auto fire = [&](int32_t laserLeft) {
         SpawnPlayerLaser(world, laserLeft, top);
-        world.sprites.img_plLaser(world.main.LaserSlot).look = look;
+        world.sprites.img_plLaser(world.play.LaserSlot).look = look;
     };
     fire(ToInt32(left + ship.Width / 2.0));
     if (world.TripleShot) {
@@ -110,8 +110,8 @@ void PlaceLaser(World& world, const SpriteRef& sprite, int32_t left, int32_t top
     Sprite& laser = sprite.get();
     Place(laser, left, top);
     laser.Visible = true;
-    LaserRec& slot = world.Lasers(world.main.LaserSlot);
-    world.LasersInUse.Include(world.main.LaserSlot);
+    LaserRec& slot = world.Lasers(world.play.LaserSlot);
+    world.LasersInUse.Include(world.play.LaserSlot);
     slot.active = true;
     slot.speed = speed;
     slot.image = sprite;
@@ -135,7 +135,7 @@ void ApplyHitOutcome(Game& game, int k, int outcome) {
     World& world = game.world;
     if (outcome == SwayOutcome) {
         world.Players(k).swaying = true;
-        world.main.SwayBaseX(k) = ToInt32(world.sprites.Unit(k).Left);
+        world.play.SwayBaseX(k) = ToInt32(world.sprites.Unit(k).Left);
         PlayEffect(game, SoundEffect::ShipHit);
     } else if (outcome == KillOutcome) {
         KillPlayer(game, k);
@@ -191,8 +191,8 @@ void DestroyEnemy(Game& game, int i) {
     sprite.Visible = false;
 
     Sprite& explosion = world.sprites.img_enExpl(i);
-    Place(explosion, sprite.Left - world.main.HalfEnemyWidth,
-          sprite.Top - world.main.HalfEnemyHeight);
+    Place(explosion, sprite.Left - world.play.HalfEnemyWidth,
+          sprite.Top - world.play.HalfEnemyHeight);
     explosion.Visible = true;
     explosion.look = ExplosionFrameAt(0);
     PlayEffect(game, SoundEffect::EnemyExplosion);

@@ -27,9 +27,9 @@ void PlaceGuestShips(Game& game) {
 
 void MeasureSprites(World& world) {
     const Sprite& enemy = world.sprites.picEnemy1(0);
-    world.main.HalfUnitWidth = world.sprites.Unit(0).Width / 2;
-    world.main.HalfEnemyWidth = enemy.Width / 2;
-    world.main.HalfEnemyHeight = ToInt16(enemy.Height / 2.0);
+    world.play.HalfUnitWidth = world.sprites.Unit(0).Width / 2;
+    world.play.HalfEnemyWidth = enemy.Width / 2;
+    world.play.HalfEnemyHeight = ToInt16(enemy.Height / 2.0);
 }
 
 // A network game has no level scripts to choose its enemies: they come of the first three kinds.
@@ -63,9 +63,9 @@ void StartGame(Game& game) {
         FreshNetworkBattle(game); // an earlier game's enemies, counts and kills are not this one's
     if (guest)
         PlaceGuestShips(game);
-    world.main.max_x = ToInt32(game.screen.Width() - world.sprites.picEnemy2(0).Width);
-    world.main.LaserSlot = 0;
-    world.main.TickCount = 0;
+    world.play.max_x = ToInt32(game.screen.Width() - world.sprites.picEnemy2(0).Width);
+    world.play.LaserSlot = 0;
+    world.play.TickCount = 0;
     ReadGameFile(game, "arcade.dat");
     InitEnemyHitPoints(world);
     InitConversations(game);

@@ -24,7 +24,7 @@ bool CanSteer(const Game& game, int k) {
 // A ship that sways swings around the place it was steered to.
 void KeepSwayBase(World& world, int k) {
     if (world.Players(k).swaying)
-        world.main.SwayBaseX(k) = ToInt32(world.sprites.Unit(k).Left);
+        world.play.SwayBaseX(k) = ToInt32(world.sprites.Unit(k).Left);
 }
 
 void TellPosition(Game& game) {
@@ -41,7 +41,7 @@ void MoveWithArrow(Game& game, float step) {
     ship.Left += step;
     NoteSteered(game.world);
     KeepSwayBase(game.world, 0);
-    game.world.main.arrows.untold = true;
+    game.world.play.arrows.untold = true;
 }
 
 int ArrowWay(KeyCode arrow) {
@@ -79,15 +79,15 @@ void BringInBothShips(Game& game) {
 
 void ToggleSwayCode(Game& game) {
     World& world = game.world;
-    if (world.main.swayCodeOn) {
+    if (world.play.swayCodeOn) {
         game.boxes.Ok("Stoned mode disabled!");
-        world.main.swayCodeOn = false; // the ships keep swaying
+        world.play.swayCodeOn = false; // the ships keep swaying
         return;
     }
     game.boxes.Ok("Stoned mode enabled!");
-    world.main.swayCodeOn = true;
+    world.play.swayCodeOn = true;
     for (int k = 0; k <= 1; ++k) {
-        world.main.SwayBaseX(k) = ToInt32(world.sprites.Unit(k).Left);
+        world.play.SwayBaseX(k) = ToInt32(world.sprites.Unit(k).Left);
         world.Players(k).swaying = true;
         world.Players(k).swayPhase = 0;
     }
@@ -95,7 +95,7 @@ void ToggleSwayCode(Game& game) {
 
 // Acts on a code found anywhere in what was typed, and starts collecting afresh.
 bool TypedCode(Game& game, const char* code, void (*action)(Game&)) {
-    std::string& typed = game.world.main.TypedKeys;
+    std::string& typed = game.world.play.TypedKeys;
     if (typed.find(code) == std::string::npos)
         return false;
     typed.clear();
@@ -131,7 +131,7 @@ void KeyDown(Game& game, KeyCode keyCode) {
 }
 
 void KeyPress(Game& game, char character) {
-    game.world.main.TypedKeys +=
+    game.world.play.TypedKeys +=
         static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
     TypedCode(game, "plumbo", ToggleDebugMode);
     TypedCode(game, "sturdyox", BringInBothShips);
@@ -144,14 +144,14 @@ void MouseMove(Game& game, float xTwips) {
     if (!CanSteer(game, k))
         return;
     Sprite& ship = world.sprites.Unit(k);
-    Place(ship, xTwips - world.main.HalfUnitWidth, ship.Top); // centred on the pointer
+    Place(ship, xTwips - world.play.HalfUnitWidth, ship.Top); // centred on the pointer
     NoteSteered(world);
     KeepSwayBase(world, k);
     TellPosition(game);
 }
 
 void HoldArrow(Game& game, KeyCode arrow, double nowMs) {
-    HeldArrows& arrows = game.world.main.arrows;
+    HeldArrows& arrows = game.world.play.arrows;
     const int way = ArrowWay(arrow);
     if (way == 0 || arrows.newest == way)
         return;
@@ -164,7 +164,7 @@ void HoldArrow(Game& game, KeyCode arrow, double nowMs) {
 }
 
 void LetGoArrow(Game& game, KeyCode arrow, double nowMs) {
-    HeldArrows& arrows = game.world.main.arrows;
+    HeldArrows& arrows = game.world.play.arrows;
     const int way = ArrowWay(arrow);
     if (way == 0)
         return;
@@ -178,13 +178,13 @@ void LetGoArrow(Game& game, KeyCode arrow, double nowMs) {
 }
 
 void LetGoArrows(Game& game) {
-    HeldArrows& arrows = game.world.main.arrows;
+    HeldArrows& arrows = game.world.play.arrows;
     arrows.newest = 0;
     arrows.older = 0;
 }
 
 void SteerHeldArrow(Game& game, double nowMs) {
-    HeldArrows& arrows = game.world.main.arrows;
+    HeldArrows& arrows = game.world.play.arrows;
     const double sinceMs = std::clamp(nowMs - arrows.steeredAtMs, 0.0, double(TickMs));
     arrows.steeredAtMs = std::max(arrows.steeredAtMs, nowMs);
     if (arrows.newest != 0 && sinceMs > 0)
@@ -193,7 +193,7 @@ void SteerHeldArrow(Game& game, double nowMs) {
 }
 
 void TellHeldArrowMoves(Game& game) {
-    HeldArrows& arrows = game.world.main.arrows;
+    HeldArrows& arrows = game.world.play.arrows;
     if (arrows.untold)
         TellPosition(game);
     arrows.untold = false;

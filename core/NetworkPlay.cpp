@@ -134,7 +134,7 @@ void SteerPeerShip(Game& game, float left) {
     world.link.peerTarget = left;
     world.link.peerTargetSet = true;
     if (world.Players(1).swaying)
-        world.main.SwayBaseX(1) = ToInt32(left); // as a ship steered while it sways
+        world.play.SwayBaseX(1) = ToInt32(left); // as a ship steered while it sways
 }
 
 void ReceiveFromPeer(Game& game) {

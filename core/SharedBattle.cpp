@@ -41,7 +41,7 @@ void ClearSky(World& world) {
 
 // Lasers loaded since slot `before` fly on as far as they would have flown by now.
 void FlyNewLasersOn(World& world, int16_t before, double extraTop, int laserTicks) {
-    for (int s = before; s != world.main.LaserSlot;) {
+    for (int s = before; s != world.play.LaserSlot;) {
         s = s >= LaserSlots - 1 ? 0 : s + 1;
         LaserRec& laser = world.Lasers(s);
         if (Sprite* sprite = laser.image.Find())
@@ -113,7 +113,7 @@ void EnemyFires(Game& game, const BattleLine& line) {
     const int late = TicksLate(world, TickOf(line.numbers[0]));
     const int slot = EnemySlotOf(line.numbers[1]);
     const EnemyRec& enemy = LiveEnemyOf(world, slot);
-    const int16_t before = world.main.LaserSlot;
+    const int16_t before = world.play.LaserSlot;
     FireShot(game, EnemyShooter, slot);
     // Fired where the enemy was `late` ticks ago, and flown on in the tick it was fired and since.
     const double enemyRose = Moving(world) ? double(enemy.speed) * late : 0;
@@ -125,7 +125,7 @@ void PeerShot(Game& game, const BattleLine& line) {
     const int late = TicksLate(world, TickOf(line.numbers[0]));
     const float left = ToSingle(line.numbers[1]);
     SteerPeerShip(game, left);
-    const int16_t before = world.main.LaserSlot;
+    const int16_t before = world.play.LaserSlot;
     FirePeerShot(game, left);
     FlyNewLasersOn(world, before, 0, late);
 }
@@ -304,7 +304,7 @@ void FreshNetworkBattle(Game& game) {
     ClearSky(world);
     world.KillCount = 0;
     world.TripleShot = false;
-    world.main.TickCount = 0;
+    world.play.TickCount = 0;
 }
 
 void LeaveNetworkGame(Game& game) {

@@ -23,7 +23,7 @@ constexpr int EnemyExplosionTicks = ExplosionTicks;
 constexpr double SwayAmplitude = 900;
 
 void CountTick(World& world) {
-    IgnoreFailure([&] { world.main.TickCount = Add16(world.main.TickCount, 1); });
+    IgnoreFailure([&] { world.play.TickCount = Add16(world.play.TickCount, 1); });
     if (world.sound.SoundBusyMs > 0)
         world.sound.SoundBusyMs = static_cast<int16_t>(world.sound.SoundBusyMs - TickMs);
 }
@@ -58,7 +58,7 @@ void Sway(World& world, int k) {
     }
     IgnoreFailure([&] {
         const double offset = std::floor(std::sin(player.swayPhase) * SwayAmplitude);
-        world.sprites.Unit(k).Left = static_cast<float>(world.main.SwayBaseX(k) + offset);
+        world.sprites.Unit(k).Left = static_cast<float>(world.play.SwayBaseX(k) + offset);
     });
     player.swayPhase = static_cast<float>(player.swayPhase + 0.1);
 }
@@ -104,11 +104,11 @@ void Retire(World& world) {
 
 void SpawnBeat(Game& game) {
     World& world = game.world;
-    if (world.main.TickCount != SpawnBeatTicks)
+    if (world.play.TickCount != SpawnBeatTicks)
         return;
     if (world.sound.Conversation.active)
         IgnoreFailure([&] { ConversationStep(game); });
-    world.main.TickCount = 0;
+    world.play.TickCount = 0;
     const bool spawnsHere = !world.Mode.networkGame || world.Mode.isHost;
     if (spawnsHere && world.SpawnCount < MaxSpawnsPerLevel)
         IgnoreFailure([&] { Spawn(game); });

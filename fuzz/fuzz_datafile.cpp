@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 t.world.Level = static_cast<int16_t>(level);
                 StartLevel(t.game);
             }
-            t.world.main.TickCount = SpawnBeatTicks - 1;
+            t.world.play.TickCount = SpawnBeatTicks - 1;
             GameTick(t.game); // a spawn beat from the level's table
             // Every kill instruction's trigger, reached in turn.
             const ScriptState scripts = t.world.scripts;

@@ -152,7 +152,7 @@ void WndMain::SetEnabled(bool enabled) {
 }
 
 bool WndMain::ArrowHeld() const {
-    return game_.world.main.arrows.newest != 0;
+    return game_.world.play.arrows.newest != 0;
 }
 
 void WndMain::CoverScreen() {

@@ -8,7 +8,7 @@
 void BuildSpawnTable(World& world, Random& random) {
     for (SpawnRec& entry : world.SpawnTable) {
         entry.kind = ToInt16(std::floor(random.Next() * world.EnemyKinds));
-        entry.x = IntFloor32(random.Next() * world.main.max_x);
+        entry.x = IntFloor32(random.Next() * world.play.max_x);
         entry.speed = ToInt16(std::floor(SlowestSpawnSpeed + random.Next() * SpawnSpeedSpread));
     }
 }

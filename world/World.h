@@ -123,8 +123,10 @@ struct HeldArrows {
 // Pi as the game has always written it: a swaying ship's phase turns back once it reaches it.
 constexpr double vbPi = 3.14159265358979;
 
-// The game window's own variables.
-struct MainWindowState {
+// The state of play that the game kept as its game window's own variables: the spawn bounds, the
+// laser slot last used, the spawn beat, the sprites' half sizes, the typed letters, the sway and
+// the held arrows.
+struct PlayState {
     int32_t max_x = 0;     // largest spawn x
     int16_t LaserSlot = 0; // slot of the last laser
     int16_t TickCount = 0; // ticks since the last spawn beat
@@ -213,7 +215,7 @@ struct WorldTables {
     bool DebugMode = false;
 
     FirstSteps firstSteps;
-    MainWindowState main;
+    PlayState play;
     GameFileHeader header;
     ScriptState scripts;
     SoundState sound;

@@ -46,7 +46,7 @@ private slots:
             QVERIFY(a.world.Lasers(slot).active);
             QCOMPARE(a.world.Lasers(slot).speed, int16_t(450));
         }
-        QCOMPARE(int(a.world.main.LaserSlot), lefts.size());
+        QCOMPARE(int(a.world.play.LaserSlot), lefts.size());
     }
 
     // One player's lasers glow cyan; when two play, each player's glow in their ship's colour,
@@ -106,18 +106,18 @@ private slots:
     void unknownShooterDoesNothing() {
         Armed a;
         FireShot(a.game, static_cast<Shooter>(3));
-        QCOMPARE(a.world.main.LaserSlot, int16_t(0));
+        QCOMPARE(a.world.play.LaserSlot, int16_t(0));
     }
 
     void laserSlotWrapsAfterTheLastAndDropsTheShot() {
         Armed a;
-        a.world.main.LaserSlot = 15999;
+        a.world.play.LaserSlot = 15999;
         a.world.TripleShot = true;
         // Slot 16000 takes the first laser; slot 0 is always loaded, so the rest is dropped.
         QVERIFY_THROWS_EXCEPTION(PlatformError, FireShot(a.game, ShipOfPlayer0));
         QVERIFY(a.world.Lasers(16000).active);
         QVERIFY(!a.world.Lasers(0).active);
-        QCOMPARE(a.world.main.LaserSlot, int16_t(0));
+        QCOMPARE(a.world.play.LaserSlot, int16_t(0));
         QVERIFY(!a.world.sprites.img_plLaser.IsLoaded(1));
         a.world.TripleShot = false;
         FireShot(a.game, ShipOfPlayer0);
@@ -132,7 +132,7 @@ private slots:
         a.random.script = {DrawForFace(SwayOutcome, HitOutcomeSides), 0.0}; // then the death cry
         PlayerHit(a.game, 0);
         QVERIFY(a.world.Players(0).swaying && a.world.Players(0).alive);
-        QCOMPARE(a.world.main.SwayBaseX(0), int32_t(1234)); // rounded, ties to even
+        QCOMPARE(a.world.play.SwayBaseX(0), int32_t(1234)); // rounded, ties to even
         QCOMPARE(a.world.Players(0).swayPhase, 1.2f);       // keeps its last value
         PlayerHit(a.game, 0);                               // a swaying ship dies at its next hit
         QVERIFY(!a.world.Players(0).alive && !a.world.Players(0).swaying);

@@ -79,7 +79,7 @@ private slots:
         QCOMPARE(Sprites(reset.world), Sprites(fresh.world));
         QCOMPARE(reset.world.Level, int16_t(0));
         QCOMPARE(reset.world.KillCount, int16_t(0));
-        QCOMPARE(reset.world.main.LaserSlot, int16_t(0));
+        QCOMPARE(reset.world.play.LaserSlot, int16_t(0));
         QVERIFY(!reset.world.Enemies(70).exploded);
         QVERIFY(!reset.world.Enemies(70).image.pool);
         QVERIFY(!reset.world.Lasers(1).active);
@@ -117,7 +117,7 @@ private slots:
     void buildSpawnTableDrawsKindThenXThenSpeed() {
         TestGame t;
         t.world.EnemyKinds = 3;
-        t.world.main.max_x = 27750;
+        t.world.play.max_x = 27750;
         t.random.script = {0.7, 0.5, 0.999};
         t.random.otherwise = 0.0; // the other 500 entries
         BuildSpawnTable(t.world, t.random);
@@ -131,7 +131,7 @@ private slots:
     void noEnemyKindsGivesKindZeroAndSpeedsStayInRange() {
         TestGame t;
         t.world.EnemyKinds = 0;
-        t.world.main.max_x = 100;
+        t.world.play.max_x = 100;
         t.random.script = {0.99, 0.0, 0.0};
         t.random.otherwise = 0.9999999;
         BuildSpawnTable(t.world, t.random);
@@ -208,12 +208,12 @@ private slots:
     void gameWindowVariablesAreSet() {
         TestGame t;
         t.random.otherwise = 0.5;
-        t.world.main.LaserSlot = 99;
-        t.world.main.TickCount = 5;
+        t.world.play.LaserSlot = 99;
+        t.world.play.TickCount = 5;
         StartGame(t.game);
-        QCOMPARE(t.world.main.max_x, int32_t(28800 - 1050));
-        QCOMPARE(t.world.main.LaserSlot, int16_t(0));
-        QCOMPARE(t.world.main.TickCount, int16_t(0));
+        QCOMPARE(t.world.play.max_x, int32_t(28800 - 1050));
+        QCOMPARE(t.world.play.LaserSlot, int16_t(0));
+        QCOMPARE(t.world.play.TickCount, int16_t(0));
         QCOMPARE(t.world.Level, int16_t(1));
         QCOMPARE(t.world.EnemyHitPoints(4), int16_t(8));
     }
@@ -226,7 +226,7 @@ private slots:
         t.screen.height = 24000;
         t.wndMain.height = 24000;
         StartGame(t.game);
-        QCOMPARE(t.world.main.max_x, int32_t(38400 - 1050));
+        QCOMPARE(t.world.play.max_x, int32_t(38400 - 1050));
         t.world.sprites.Unit(0).Left = 37000;
         FireShot(t.game, ShipOfPlayer0);
         QCOMPARE(t.world.sprites.img_plLaser(1).Left, 37450.f);

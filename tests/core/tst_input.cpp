@@ -149,9 +149,9 @@ private slots:
         c.world.sprites.Unit(0).Left = 1000;
         HoldArrow(c.game, KeyRight, 0);
         SteerHeldArrow(c.game, 20); // 225 twips on
-        QCOMPARE(c.world.main.SwayBaseX(0), int32_t(1225));
+        QCOMPARE(c.world.play.SwayBaseX(0), int32_t(1225));
         MouseMove(c.game, 5000.5f);
-        QCOMPARE(c.world.main.SwayBaseX(0), int32_t(4550));
+        QCOMPARE(c.world.play.SwayBaseX(0), int32_t(4550));
     }
 
     void singlePlayerSteersOneShipWithBothDevices() {
@@ -195,7 +195,7 @@ private slots:
         QVERIFY(!c.world.DebugMode);
         QCOMPARE(c.boxes.shown,
                  (std::vector<std::string>{"Debug mode enabled!", "Debug mode disabled!"}));
-        QCOMPARE(c.world.main.TypedKeys, std::string());
+        QCOMPARE(c.world.play.TypedKeys, std::string());
     }
 
     void cheatBringsASecondShipIntoSinglePlayer() {
@@ -217,7 +217,7 @@ private slots:
         c.world.Players(0).swayPhase = 2;
         c.Type("hazefy");
         QVERIFY(c.world.Players(0).swaying && c.world.Players(1).swaying);
-        QCOMPARE(c.world.main.SwayBaseX(0), int32_t(2000));
+        QCOMPARE(c.world.play.SwayBaseX(0), int32_t(2000));
         QCOMPARE(c.world.Players(0).swayPhase, 0.f);
         c.Type("hazefy");
         QCOMPARE(c.boxes.shown,
@@ -243,7 +243,7 @@ private slots:
     void shotIntoATakenLaserSlotIsDroppedAtTheControls() {
         QFETCH(bool, mouse);
         AtTheControls c;
-        c.world.main.LaserSlot = 15999;
+        c.world.play.LaserSlot = 15999;
         c.world.TripleShot = true; // slot 16000, then slot 0, which is always taken
         const auto fire = [&] { mouse ? MouseDown(c.game) : KeyDown(c.game, KeyEnter); };
         fire();

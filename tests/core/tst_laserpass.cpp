@@ -80,7 +80,7 @@ public:
             w.Lasers(s) = LaserRec{};
         w.Level = 1;
         w.KillCount = static_cast<int16_t>(Int(0, 2)); // the third kill ends the level
-        w.main.LaserSlot = 0;
+        w.play.LaserSlot = 0;
         LayShips(w);
         LayEnemies(w);
         LayLasers(w);

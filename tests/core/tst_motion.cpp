@@ -188,7 +188,7 @@ private slots:
         SpawnEnemyLaser(world, 20000, 12000); // slot 2, rising
         PlaceEnemy(world, PlacedEnemy().Slot(3).Left(10000).Top(9000).Speed(100));
         world.Players(0).swaying = true; // swings right of where it stands
-        world.main.SwayBaseX(0) = 360;
+        world.play.SwayBaseX(0) = 360;
         world.Players(0).swayPhase = 1;
         PlayerRec& second = world.Players(1); // dead, sliding back in
         second.inGame = true;
@@ -256,7 +256,7 @@ private slots:
         QVERIFY(shipTop != RespawnStartTop);
         QVERIFY(world.Enemies(3).shown && world.Enemies(4).exploded);
         QVERIFY(!sprites.img_plLaser(2).Visible);
-        const int fired = world.main.LaserSlot;
+        const int fired = world.play.LaserSlot;
         QCOMPARE(fired, 3);
         const Followed placed[] = {
             {"dead ship", &sprites.Unit, 0, &Sprite::Top},
@@ -280,7 +280,7 @@ private slots:
         World& world = w.world;
         GameSprites& sprites = world.sprites;
         world.Players(0).swaying = true;
-        world.main.SwayBaseX(0) = 360;
+        world.play.SwayBaseX(0) = 360;
         world.Players(0).swayPhase = 1;
         FireShot(w.game, ShipOfPlayer0); // laser slot 1, on its way down
         w.Tick();
@@ -289,10 +289,10 @@ private slots:
         MouseMove(w.game, 9000);
         for (const double progress : {0.0, 0.5, 1.0})
             QCOMPARE(w.DrawnAt(progress, sprites.Unit, 0).Left,
-                     9000 - world.main.HalfUnitWidth); // centred on the pointer
+                     9000 - world.play.HalfUnitWidth); // centred on the pointer
         HoldArrow(w.game, KeyRight, 0);
         SteerHeldArrow(w.game, 20);
-        QCOMPARE(w.DrawnAt(0.5, sprites.Unit, 0).Left, 9000 - world.main.HalfUnitWidth + 225);
+        QCOMPARE(w.DrawnAt(0.5, sprites.Unit, 0).Left, 9000 - world.play.HalfUnitWidth + 225);
         MouseDown(w.game); // slot 2
         QCOMPARE(w.DrawnAt(0.5, sprites.img_plLaser, 2).Top, sprites.img_plLaser(2).Top);
         QVERIFY(w.DrawnAt(0.5, sprites.img_plLaser, 1).Top != sprites.img_plLaser(1).Top);
@@ -336,7 +336,7 @@ private slots:
         const std::vector<Jumped> jumped = c.before(w);
         SpritePool& lasers = w.world.sprites.img_plLaser;
         SpawnPlayerLaser(w.world, 25000, 3000);
-        const int laser = w.world.main.LaserSlot;
+        const int laser = w.world.play.LaserSlot;
         w.Tick([&] {
             if (c.during)
                 c.during(w);
@@ -483,14 +483,14 @@ private slots:
         bool decided = false;
         for (int attempt = 0; attempt < 8 && !decided; ++attempt) {
             const int x = 300 + 200 * attempt;
-            const int16_t tick = t.world.main.TickCount;
+            const int16_t tick = t.world.play.TickCount;
             QTest::mouseMove(&t.window, QPoint(x, 300));
-            QCOMPARE(t.world.sprites.Unit(0).Left, x * 15 - t.world.main.HalfUnitWidth);
+            QCOMPARE(t.world.sprites.Unit(0).Left, x * 15 - t.world.play.HalfUnitWidth);
             QElapsedTimer waited;
             waited.start();
-            while (t.world.main.TickCount == tick && waited.elapsed() < 45) {
+            while (t.world.play.TickCount == tick && waited.elapsed() < 45) {
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-                decided = ShipDrawnAt(t.window, x) && t.world.main.TickCount == tick;
+                decided = ShipDrawnAt(t.window, x) && t.world.play.TickCount == tick;
                 if (decided)
                     break;
             }

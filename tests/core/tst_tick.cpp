@@ -56,7 +56,7 @@ private slots:
         p.Ticks(1);
         QCOMPARE(p.world.SpawnCount, int16_t(1));
         QCOMPARE(p.EnemySprite(1).Top, ScreenHeight);
-        QCOMPARE(p.EnemySprite(1).Left, float(std::floor(0.5 * p.world.main.max_x)));
+        QCOMPARE(p.EnemySprite(1).Left, float(std::floor(0.5 * p.world.play.max_x)));
         QVERIFY(!p.EnemySprite(1).Visible);
         p.Ticks(11);
         QCOMPARE(p.world.SpawnCount, int16_t(2));
@@ -81,7 +81,7 @@ private slots:
         QFETCH(int, tickCount);
         QFETCH(int, ticksToFirstSpawn);
         Playing p;
-        p.world.main.TickCount = static_cast<int16_t>(tickCount);
+        p.world.play.TickCount = static_cast<int16_t>(tickCount);
         p.random.otherwise = 0.5; // the level's spawn table
         StartLevel(p.game);       // as after an interlude: the count is not reset
         p.Ticks(ticksToFirstSpawn - 1);
@@ -93,10 +93,10 @@ private slots:
     void spawningStopsAfterFiveHundred() {
         Playing p;
         p.world.SpawnCount = 499;
-        p.world.main.TickCount = 10;
+        p.world.play.TickCount = 10;
         p.Ticks(1);
         QCOMPARE(p.world.SpawnCount, int16_t(500));
-        p.world.main.TickCount = 10;
+        p.world.play.TickCount = 10;
         p.Ticks(1);
         QCOMPARE(p.world.SpawnCount, int16_t(500));
     }
@@ -110,7 +110,7 @@ private slots:
         p.Ticks(1);
         QVERIFY(!p.EnemySprite(1).Visible);
         QVERIFY(p.world.Enemies(1).done && !p.world.Enemies(1).shown);
-        p.world.main.TickCount = 10; // next tick is a beat
+        p.world.play.TickCount = 10; // next tick is a beat
         p.Ticks(1);
         QCOMPARE(p.world.FirstLiveEnemy, int16_t(2));
         QVERIFY(!p.world.sprites.picEnemy1.IsLoaded(1));
@@ -124,12 +124,12 @@ private slots:
         p.world.Enemies(3).done = true;
         p.world.Enemies(3).exploded = true;
         p.world.sprites.img_enExpl.Load(3);
-        p.world.main.TickCount = 10;
+        p.world.play.TickCount = 10;
         p.Ticks(1);
         QCOMPARE(p.world.FirstLiveEnemy, int16_t(1)); // slot 1 still flies
         QVERIFY(p.world.sprites.picEnemy1.IsLoaded(2));
         p.world.Enemies(1).done = true;
-        p.world.main.TickCount = 10;
+        p.world.play.TickCount = 10;
         p.Ticks(1);
         QCOMPARE(p.world.FirstLiveEnemy, int16_t(4));
         for (int slot = 1; slot <= 3; ++slot)
@@ -153,7 +153,7 @@ private slots:
         Playing p;
         p.world.Players(0).swaying = true;
         p.world.Players(0).swayPhase = 0;
-        p.world.main.SwayBaseX(0) = 0;
+        p.world.play.SwayBaseX(0) = 0;
         const Sprite& ship = p.world.sprites.Unit(0);
         p.Ticks(17); // phases 0 .. 1.6
         QCOMPARE(ship.Left, 899.f);
@@ -525,7 +525,7 @@ private slots:
         PlaceEnemy(p.world, PlacedEnemy().Slot(500).Left(3000).Top(9000));
         p.world.Enemies(499).done = p.world.Enemies(500).done = true;
         p.world.FirstLiveEnemy = 499;
-        p.world.main.TickCount = 10;
+        p.world.play.TickCount = 10;
         p.Ticks(1);
         QCOMPARE(p.world.FirstLiveEnemy, int16_t(501));
         QVERIFY(!p.world.sprites.picEnemy1.IsLoaded(499));
@@ -554,7 +554,7 @@ private slots:
         enemy.shown = enemy.alive = false;
         p.EnemySprite(1).Visible = false;
         p.world.SpawnCount = 3;
-        p.world.main.TickCount = 10;
+        p.world.play.TickCount = 10;
         p.Ticks(1); // a beat: enemy 4 is spawned at the screen's bottom edge
         QCOMPARE(p.EnemySprite(4).Top, ScreenHeight - p.world.Enemies(4).speed);
         QCOMPARE(p.EnemySprite(1).Visible, inView);

@@ -50,7 +50,7 @@ private slots:
         }
         SpawnPlayerLaser(l.world, 10, 10);
         SpawnEnemyLaser(l.world, 10, 10);
-        l.world.main.LaserSlot = LaserSlots - 2; // and one in the ring's last slot
+        l.world.play.LaserSlot = LaserSlots - 2; // and one in the ring's last slot
         SpawnPlayerLaser(l.world, 10, 10);
         l.world.sprites.Unit(0).Left = 4321;
         l.random.script = {0.0}; // the death cry roll

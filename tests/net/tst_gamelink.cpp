@@ -128,7 +128,7 @@ private slots:
             guest.Receive(text.substr(0, cut));
             guest.Receive(text.substr(cut));
             QCOMPARE(guest.PeerShip().Left, peerLeft);
-            QCOMPARE(int(guest.world.main.LaserSlot), peerLasers);
+            QCOMPARE(int(guest.world.play.LaserSlot), peerLasers);
             QCOMPARE(int(guest.world.Players(1).lives), peerLives);
         }
     }
@@ -148,7 +148,7 @@ private slots:
         Linked guest(false);
         guest.Receive(line.toStdString());
         QCOMPARE(guest.PeerShip().Left, 7200.f);
-        QCOMPARE(int(guest.world.main.LaserSlot), 0);
+        QCOMPARE(int(guest.world.play.LaserSlot), 0);
         QCOMPARE(int(guest.world.SpawnCount), 0);
         guest.Receive("FRIEND  300\r");
         QCOMPARE(guest.PeerShip().Left, 300.f);
@@ -189,7 +189,7 @@ private slots:
             guest.Receive(text.substr(0, cut));
             guest.Receive(text.substr(cut));
             QCOMPARE(guest.PeerShip().Left, 300.f);
-            QCOMPARE(int(guest.world.main.LaserSlot), 1);
+            QCOMPARE(int(guest.world.play.LaserSlot), 1);
         }
     }
 
@@ -279,7 +279,7 @@ private slots:
         TellHeldArrowMoves(host.game);       // as the next tick does
         KeyDown(host.game, KeyEnter);
         KillPlayer(host.game, 0);
-        host.world.main.TickCount = SpawnBeatTicks - 1;
+        host.world.play.TickCount = SpawnBeatTicks - 1;
         GameTick(host.game); // the host's spawn beat
         const float spawnX = host.world.Enemies(1).image->Left;
         QCOMPARE(host.sckNet.sent,
@@ -300,7 +300,7 @@ private slots:
         Linked side(host);
         side.random.otherwise = 0.5; // a death's cry roll
         side.Receive("FRIEND  100\rPL_LSR  200\rCREATE  1, 900# 1\rEN_LSR  1\rDIED\rSTART\r");
-        QCOMPARE(int(side.world.main.LaserSlot), 1); // the lines acted
+        QCOMPARE(int(side.world.play.LaserSlot), 1); // the lines acted
         QCOMPARE(int(side.world.Players(1).lives), 4);
         QVERIFY(side.sckNet.sent.empty());
     }

@@ -97,10 +97,10 @@ private slots:
         LetGoArrow(host.game, KeyLeft, 40); // 450 twips on
         TellHeldArrowMoves(host.game);      // as the next tick does
         QTRY_COMPARE_WITH_TIMEOUT(guest.world.sprites.Unit(1).Left, 6750.f, WaitMs);
-        const int16_t hostLasers = host.world.main.LaserSlot;
+        const int16_t hostLasers = host.world.play.LaserSlot;
         KeyDown(guest.game, KeyEnter);
-        QTRY_VERIFY_WITH_TIMEOUT(host.world.main.LaserSlot > hostLasers, WaitMs);
-        QCOMPARE(host.world.sprites.img_plLaser(host.world.main.LaserSlot).Left, 5550.f + 450);
+        QTRY_VERIFY_WITH_TIMEOUT(host.world.play.LaserSlot > hostLasers, WaitMs);
+        QCOMPARE(host.world.sprites.img_plLaser(host.world.play.LaserSlot).Left, 5550.f + 450);
         KillPlayer(guest.game, 0);
         QTRY_COMPARE_WITH_TIMEOUT(host.world.Players(1).lives, int16_t(4), WaitMs);
         KillPlayer(host.game, 0);

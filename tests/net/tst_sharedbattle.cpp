@@ -436,12 +436,12 @@ private slots:
         battle.Run(30);
         TestGame& guest = battle.guest;
         const int16_t spawned = guest.world.SpawnCount;
-        const int16_t lasers = guest.world.main.LaserSlot;
+        const int16_t lasers = guest.world.play.LaserSlot;
         const int16_t lives = guest.world.Players(0).lives;
         guest.sckNet.received = line.toStdString() + "FRIEND  300\r";
         ReceiveFromPeer(guest.game);
         QCOMPARE(guest.world.SpawnCount, spawned);
-        QCOMPARE(guest.world.main.LaserSlot, lasers);
+        QCOMPARE(guest.world.play.LaserSlot, lasers);
         QCOMPARE(guest.world.Players(0).lives, lives);
         QCOMPARE(guest.wndNetError.shown, 0);
         QCOMPARE(guest.world.link.peerTarget, 300.f);

@@ -193,7 +193,7 @@ private slots:
         t.random.otherwise = 0.3;
         for (int beat = 1; beat <= 5; ++beat) {
             QVERIFY(!PlaySoundId(t.game, GotThem, SoundRequest::NotForced));
-            t.world.main.TickCount = SpawnBeatTicks - 1;
+            t.world.play.TickCount = SpawnBeatTicks - 1;
             GameTick(t.game);
             QCOMPARE(int(t.Talk().step), beat);
         }

@@ -327,7 +327,7 @@ private slots:
         t.boxes.shown.clear();              // paused it
         QTest::mouseMove(&window, Resting); // where the player left the pointer
         const float before[] = {Centre(world.sprites.Unit(0)), Centre(world.sprites.Unit(1))};
-        const int16_t slot = world.main.LaserSlot;
+        const int16_t slot = world.play.LaserSlot;
 
         if (input == "Left" || input == "Right") { // a tap: held a moment, then let go
             const Qt::Key arrow = input == "Left" ? Qt::Key_Left : Qt::Key_Right;
@@ -345,10 +345,10 @@ private slots:
             QCOMPARE(Centre(world.sprites.Unit(k)), expected);
         }
         if (shooter < 0) {
-            QCOMPARE(world.main.LaserSlot, slot);
+            QCOMPARE(world.play.LaserSlot, slot);
         } else {
-            QVERIFY(world.main.LaserSlot != slot);
-            const Sprite& laser = world.sprites.img_plLaser(world.main.LaserSlot);
+            QVERIFY(world.play.LaserSlot != slot);
+            const Sprite& laser = world.sprites.img_plLaser(world.play.LaserSlot);
             const Sprite& ship = world.sprites.Unit(shooter);
             QVERIFY(laser.Visible);
             QCOMPARE(laser.Left, std::round(Centre(ship)));   // out of the middle of that ship
@@ -575,12 +575,12 @@ private slots:
         StartGame(t.game);
         t.world.Level = 3;
         CreateInterlude(t.game);
-        const int shots = t.world.main.LaserSlot;
+        const int shots = t.world.play.LaserSlot;
         QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(100, 500));
         QTest::mouseClick(&interlude, Qt::LeftButton);
         QTest::keyClick(&window, Qt::Key(key));
         QCOMPARE(t.program.endedWith, endedWith);
-        QCOMPARE(t.world.main.LaserSlot, shots); // neither the clicks nor Enter fired
+        QCOMPARE(t.world.play.LaserSlot, shots); // neither the clicks nor Enter fired
     }
 
     void timerNeverReentersWhileOthersKeepTicking() {
@@ -801,7 +801,7 @@ private slots:
         QCOMPARE(t.window.Subtitle(), QString("Subtitles off"));
         t.window.ShowSubtitle("Kestrel: Got them!", 300);
         QCOMPARE(t.window.Subtitle(), QString("Subtitles off"));
-        QVERIFY(t.boxes.shown.empty() && t.world.main.TypedKeys.empty()); // nothing else heard it
+        QVERIFY(t.boxes.shown.empty() && t.world.play.TypedKeys.empty()); // nothing else heard it
     }
 
     void boxesArePlainWithTheProgramsCaptionAndAnswer() {
