@@ -551,8 +551,8 @@ def make_player_explosion(f):
 
 def pictures():
     out = {"background.svg": make_sky()}
-    for name, spec in LASERS.items():
-        out[name + ".svg"] = make_laser(*spec)
+    for name, recipe in LASERS.items():
+        out[name + ".svg"] = make_laser(*recipe)
     for f in range(6):
         out[f"explosion_enemy_{f}.svg"] = make_enemy_explosion(f)
         out[f"explosion_player_{f}.svg"] = make_player_explosion(f)
